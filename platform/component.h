@@ -1,0 +1,57 @@
+#pragma once
+// Component: behaviour attached to a node, with the usual hooks. Hooks run on the interface
+// thread: Awake once when the component first becomes part of an active hierarchy, OnEnable and
+// OnDisable when it becomes active or inactive (node activation or `SetEnabled`), Start once on
+// the first frame after it was enabled, Update every frame while enabled on an active node, and
+// OnDestroy when its node leaves the tree (for every component whose Awake ran).
+
+#include "platform/node.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+
+namespace platform {
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  Node& GetNode() const { return *_node; }
+  World& GetWorld() const;
+  // Shortcut for GetNode().GetComponent<T>().
+  template <class T>
+  T* GetComponent() const { return _node->GetComponent<T>(); }
+
+  bool Enabled() const { return _enabled; }
+  // A disabled component gets no Update and no pointer events; its routines keep running.
+  void SetEnabled(bool enabled);
+  // Enabled and on a node that is active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+
+  // Starts a routine owned by this component: the body runs at once up to its first wait, inside
+  // this call. The routine stops when the component is destroyed or its node is deactivated.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopAllRoutines();
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Node;
+  friend class World;
+  Node* _node = nullptr;
+  bool _enabled = true;
+  bool _awoken = false;
+  bool _started = false;
+  bool _destroyed = false;
+  bool _onEnableCalled = false;
+  bool _updateRegistered = false;
+};
+
+}  // namespace platform

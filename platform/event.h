@@ -1,0 +1,89 @@
+#pragma once
+// Multicast events. Each subscription carries a key that identifies its listener, so the same
+// listener can be subscribed twice (and is then called twice), one Unsubscribe removes one
+// subscription, and unsubscribing a listener that is not there does nothing. Raising walks a copy
+// of the list, so listeners may subscribe or unsubscribe (themselves or others) while it runs.
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+// Identifies one listener: an owner and, for member-function listeners, the member's bytes.
+struct ListenerKey {
+  const void* owner = nullptr;
+  std::array<unsigned char, 16> member{};
+  bool operator==(const ListenerKey&) const = default;
+
+  static ListenerKey Of(const void* owner, int tag = 0) {
+    ListenerKey k;
+    k.owner = owner;
+    std::memcpy(k.member.data(), &tag, sizeof tag);
+    return k;
+  }
+  template <class C, class M>
+  static ListenerKey OfMember(const C* owner, M member) {
+    static_assert(sizeof(M) <= 16, "member pointer too large for a listener key");
+    ListenerKey k;
+    k.owner = owner;
+    std::memcpy(k.member.data(), &member, sizeof member);
+    return k;
+  }
+};
+
+template <class... Args>
+class Event {
+ public:
+  using Fn = std::function<void(Args...)>;
+
+  // Adds one subscription under `key`.
+  void Subscribe(ListenerKey key, Fn fn) { _listeners.push_back({key, std::move(fn)}); }
+  // Subscribes a member function of `obj`; its key is (obj, method).
+  template <class C>
+  void Subscribe(C* obj, void (C::*method)(Args...)) {
+    Subscribe(ListenerKey::OfMember(obj, method), [obj, method](Args... a) { (obj->*method)(a...); });
+  }
+  // Removes the first subscription under `key`, if any.
+  void Unsubscribe(ListenerKey key) {
+    for (auto it = _listeners.begin(); it != _listeners.end(); ++it) {
+      if (it->key == key) {
+        _listeners.erase(it);
+        return;
+      }
+    }
+  }
+  template <class C>
+  void Unsubscribe(C* obj, void (C::*method)(Args...)) {
+    Unsubscribe(ListenerKey::OfMember(obj, method));
+  }
+  // Removes every subscription whose key has this owner.
+  void UnsubscribeAll(const void* owner) {
+    std::erase_if(_listeners, [owner](const Entry& e) { return e.key.owner == owner; });
+  }
+  void Clear() { _listeners.clear(); }
+  bool HasListeners() const { return !_listeners.empty(); }
+  int ListenerCount() const { return static_cast<int>(_listeners.size()); }
+
+  // Calls every listener, over a copy of the list taken now.
+  void Raise(Args... args) const {
+    if (_listeners.empty()) return;
+    if (_listeners.size() == 1) {
+      Fn fn = _listeners.front().fn;  // copy: the listener may unsubscribe itself
+      fn(args...);
+      return;
+    }
+    std::vector<Entry> copy = _listeners;
+    for (auto& e : copy) e.fn(args...);
+  }
+
+ private:
+  struct Entry {
+    ListenerKey key;
+    Fn fn;
+  };
+  std::vector<Entry> _listeners;
+};
+
+}  // namespace platform

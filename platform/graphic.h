@@ -1,0 +1,107 @@
+#pragma once
+// Graphics: components that draw into their node's rectangle and can take pointer hits.
+
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/sprite.h"
+
+namespace platform {
+
+class DrawListBuilder;
+
+class Graphic : public Component {
+ public:
+  Color GetColor() const { return _color; }
+  void SetColor(Color c) { _color = c; }
+  // Whether the graphic takes pointer hits (the topmost hit graphic receives the pointer).
+  bool RaycastTarget() const { return _raycastTarget; }
+  void SetRaycastTarget(bool on) { _raycastTarget = on; }
+  // A multiplier applied when drawing only (a button's pressed tint); GetColor() is unaffected.
+  Color Tint() const { return _tint; }
+  void SetTint(Color c) { _tint = c; }
+  // Emits this graphic's geometry; called by the draw-list pass.
+  virtual void Draw(DrawListBuilder& out) const = 0;
+
+ private:
+  Color _color = Color::White();
+  Color _tint = Color::White();
+  bool _raycastTarget = true;
+};
+
+enum class ImageType { Simple, Sliced };
+
+class Image final : public Graphic {
+ public:
+  const Sprite* GetSprite() const { return _sprite; }
+  void SetSprite(const Sprite* s) { _sprite = s; }
+  ImageType Type() const { return _type; }
+  void SetType(ImageType t) { _type = t; }
+  // Simple images only: draw the whole picture inside the rectangle keeping its aspect ratio.
+  bool PreserveAspect() const { return _preserveAspect; }
+  void SetPreserveAspect(bool on) { _preserveAspect = on; }
+  void Draw(DrawListBuilder& out) const override;
+
+ private:
+  const Sprite* _sprite = nullptr;  // none: a plain coloured rectangle
+  ImageType _type = ImageType::Simple;
+  bool _preserveAspect = false;
+};
+
+enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                       LowerLeft, LowerCenter, LowerRight };
+
+// One vertex of text geometry, in the label's local units.
+struct TextVertex {
+  Vec2 position;
+  Vec2 uv;
+  Color color;
+};
+
+// A component on a label's node that may move the label's glyph vertices whenever the label is
+// rebuilt. `triangles` holds three vertices per triangle (shared corners repeated).
+class TextGeometryModifier {
+ public:
+  virtual ~TextGeometryModifier() = default;
+  virtual void ModifyTextGeometry(std::vector<TextVertex>& triangles) = 0;
+};
+
+class Text final : public Graphic {
+ public:
+  Text() { SetRaycastTarget(false); }
+  const std::string& GetText() const { return _text; }
+  void SetText(std::string text);
+  float FontSize() const { return _fontSize; }
+  void SetFontSize(float size);
+  TextAlign Alignment() const { return _align; }
+  void SetAlignment(TextAlign a);
+  // Shrinks the font (down to half size) until the text fits the rectangle's width.
+  bool ShrinkToFit() const { return _shrinkToFit; }
+  void SetShrinkToFit(bool on);
+  bool Bold() const { return _bold; }
+  void SetBold(bool on);
+  // Asks the label to rebuild its geometry (and so call the modifiers) before the next draw.
+  void MarkGeometryDirty() { _dirty = true; }
+  // The glyph triangles as the modifiers left them, rebuilt first if needed.
+  const std::vector<TextVertex>& Geometry() const;
+  void Draw(DrawListBuilder& out) const override;
+
+ private:
+  std::string _text;
+  float _fontSize = 48.0f;
+  TextAlign _align = TextAlign::MiddleCenter;
+  bool _shrinkToFit = false;
+  bool _bold = false;
+  mutable bool _dirty = true;
+  mutable std::vector<TextVertex> _geometry;
+  mutable Vec2 _builtSize{};
+  mutable int _builtPixelSize = 0;
+  mutable int _fontPixelSize = 0;
+};
+
+// Clips drawing and pointer hits of everything below its node to its node's rectangle.
+class RectClip final : public Component {};
+
+}  // namespace platform

@@ -1,0 +1,189 @@
+#pragma once
+// Node: one object of the retained interface tree. A node owns its children (the sibling order is
+// the draw order) and its components, and carries a rectangle transform in the style of a UI
+// toolkit: anchors (fractions of the parent's rectangle), an anchored position (the pivot relative
+// to the anchors' reference point), a size relative to the anchors, a pivot, a local scale and a
+// rotation about the screen axis. Local coordinates have y pointing up; a rectangle's local origin
+// is its pivot.
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace platform {
+
+class World;
+class Component;
+class Node;
+
+// A template is a builder that makes a fresh subtree under `parent`, configures its components,
+// and returns the subtree's root. An empty Template stands for "no template configured".
+using Template = std::function<Node&(Node& parent)>;
+
+class Node final : public Object {
+ public:
+  Node(World& world, std::string name);
+  ~Node() override;
+
+  World& GetWorld() const { return *_world; }
+  const std::string& Name() const { return _name; }
+  void SetName(std::string name) { _name = std::move(name); }
+
+  // --- hierarchy ---
+  Node* Parent() const { return _parent; }
+  // Makes a new empty child at the end of the children.
+  Node& CreateChild(std::string name);
+  // Moves this node under `parent` (nullptr: a root). With worldPositionStays the node keeps its
+  // world position and scale; otherwise it keeps its local values (anchored position, size).
+  void SetParent(Node* parent, bool worldPositionStays = true);
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  int ChildCount() const { return static_cast<int>(_children.size()); }
+  Node& Child(int index) const { return *_children.at(static_cast<size_t>(index)); }
+  const std::vector<std::unique_ptr<Node>>& Children() const { return _children; }
+  // First direct child of that name, or nullptr.
+  Node* FindChild(std::string_view name) const;
+  // First node of that name below this one, depth first, or nullptr.
+  Node* FindDescendant(std::string_view name) const;
+  // True when this node is `other` or lies below it.
+  bool IsDescendantOf(const Node& other) const;
+
+  // --- activation and lifetime ---
+  void SetActive(bool active);
+  bool ActiveSelf() const { return _activeSelf; }
+  bool ActiveInHierarchy() const;
+  // Refs to this node and its components read as empty at once; the node leaves the tree at the
+  // end of the frame, when OnDestroy of its components runs.
+  void Destroy();
+  bool Destroyed() const { return _destroyed; }
+  // A persistent root survives screen changes, with everything below it.
+  void MarkPersistent();
+  bool IsPersistent() const { return _persistent; }
+
+  // --- rectangle transform ---
+  Vec2 AnchorMin() const { return _anchorMin; }
+  Vec2 AnchorMax() const { return _anchorMax; }
+  void SetAnchorMin(Vec2 v);
+  void SetAnchorMax(Vec2 v);
+  void SetAnchors(Vec2 min, Vec2 max) { SetAnchorMin(min); SetAnchorMax(max); }
+  Vec2 Pivot() const { return _pivot; }
+  // Changing the pivot keeps the anchored position (the rectangle moves), as UI toolkits do.
+  void SetPivot(Vec2 v);
+  Vec2 AnchoredPosition() const;
+  void SetAnchoredPosition(Vec2 v);
+  // The size relative to the anchors (equal to the real size when both anchors coincide).
+  Vec2 SizeDelta() const { return _sizeDelta; }
+  void SetSizeDelta(Vec2 v);
+  // The real width and height of the rectangle.
+  Vec2 RectSize() const;
+  // Sets the real width (height) keeping the anchors, like SetSizeWithCurrentAnchors.
+  void SetWidth(float width);
+  void SetHeight(float height);
+  // The rectangle in local coordinates (relative to the pivot).
+  Rect LocalRect() const;
+  // Pivot position relative to the parent's pivot, in the parent's local units.
+  Vec2 LocalPosition() const;
+  void SetLocalPosition(Vec2 v);
+  // Pivot position in world units (screen pixels).
+  Vec2 WorldPosition() const;
+  void SetWorldPosition(Vec2 v);
+  Vec2 LocalScale() const { return _localScale; }
+  void SetLocalScale(Vec2 v);
+  void SetLocalScale(float uniform) { SetLocalScale({uniform, uniform}); }
+  Vec2 WorldScale() const;
+  // Rotation about the axis pointing out of the screen, signed degrees.
+  float Rotation() const { return _rotation; }
+  void SetRotation(float degrees);
+  Vec2 LocalToWorld(Vec2 local) const;
+  Vec2 WorldToLocal(Vec2 world) const;
+  // The rectangle's corners in world units, axis-aligned bounds (rotation folded in).
+  Rect WorldRect() const;
+  // Layout groups skip a child that is marked so.
+  bool IgnoreLayout() const { return _ignoreLayout; }
+  void SetIgnoreLayout(bool ignore);
+
+  // --- components ---
+  // Adds a component. Outside a construction scope (a template or a screen being built) its Awake
+  // and OnEnable run at once when the node is active; inside one they run when the builder
+  // returns, after every configured field has been written.
+  template <class T, class... A>
+  T& AddComponent(A&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto owned = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *owned;
+    AttachComponent(std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : _components)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && IsLiveComponent(c.get())) return t;
+    return nullptr;
+  }
+  // This node first, then its descendants depth first.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (auto& child : _children) {
+      if (child->Destroyed()) continue;
+      if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !ActiveInHierarchy()) return;
+    for (auto& c : _components)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && IsLiveComponent(c.get())) out.push_back(t);
+    for (auto& child : _children)
+      if (!child->Destroyed()) child->GetComponentsInChildren(out, includeInactive);
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const Node* n = this; n; n = n->_parent)
+      if (T* t = n->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+ private:
+  friend class World;
+  friend class Component;
+  void AttachComponent(std::unique_ptr<Component> component);
+  static bool IsLiveComponent(const Component* c);
+  // Engine internals (implemented in node.cpp / world.cpp) may add more private members.
+  void PropagateActive(bool becameActive);
+  void MarkDestroyedRecursive();
+
+  World* _world;
+  std::string _name;
+  Node* _parent = nullptr;
+  std::vector<std::unique_ptr<Node>> _children;
+  std::vector<std::unique_ptr<Component>> _components;
+  bool _activeSelf = true;
+  bool _destroyed = false;
+  bool _persistent = false;
+  bool _ignoreLayout = false;
+  Vec2 _anchorMin{0.5f, 0.5f};
+  Vec2 _anchorMax{0.5f, 0.5f};
+  Vec2 _anchoredPosition{};
+  Vec2 _sizeDelta{100.0f, 100.0f};
+  Vec2 _pivot{0.5f, 0.5f};
+  Vec2 _localScale{1.0f, 1.0f};
+  float _rotation = 0.0f;
+};
+
+// Runs `tmpl` under `parent` inside a construction scope and returns the new subtree's root.
+Node& Instantiate(const Template& tmpl, Node& parent);
+
+}  // namespace platform

@@ -1,0 +1,116 @@
+#pragma once
+// Routines: C++20 coroutines that script behaviour over several frames.
+//
+//   Routine Blink() {
+//     co_await WaitForSeconds(0.5f);
+//     co_await WaitUntil([this] { return _ready; });
+//     co_await NextFrame();
+//   }
+//   _blink = StartRoutine(Blink());
+//
+// A routine is resumed in step 2 of the frame (before input); a wait never resumes in the frame in
+// which it began. `co_await otherHandle` waits until another routine has finished.
+
+#include <functional>
+#include <memory>
+
+#include "platform/coroutine.h"
+
+namespace platform {
+
+class World;
+class Component;
+struct RoutineState;
+
+// What a suspended routine waits for.
+struct WaitForSeconds {
+  float seconds;
+  explicit WaitForSeconds(float s) : seconds(s) {}
+};
+struct WaitForSecondsRealtime {
+  float seconds;
+  explicit WaitForSecondsRealtime(float s) : seconds(s) {}
+};
+struct WaitUntil {
+  std::function<bool()> predicate;
+  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+};
+struct NextFrame {};
+
+class RoutineHandle;
+
+// The coroutine object; move-only. Hand it to Component::StartRoutine.
+class [[nodiscard]] Routine {
+ public:
+  struct promise_type;
+  using Handle = co::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : _handle(h) {}
+  Routine(Routine&& o) noexcept : _handle(o._handle) { o._handle = {}; }
+  Routine& operator=(Routine&& o) noexcept;
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine();
+
+  // Releases ownership of the coroutine frame (used by the scheduler).
+  Handle Release() {
+    Handle h = _handle;
+    _handle = {};
+    return h;
+  }
+
+ private:
+  Handle _handle{};
+};
+
+// What the scheduler knows of one running routine; shared by the scheduler and the handles.
+struct RoutineState {
+  Routine::Handle handle{};
+  Component* owner = nullptr;
+  bool finished = false;
+  // Wait kind of the current suspension.
+  enum class Wait { None, Frame, Scaled, Realtime, Until, Other } wait = Wait::None;
+  double resumeAt = 0.0;          // for Scaled / Realtime
+  std::function<bool()> until;    // for Until
+  std::shared_ptr<RoutineState> waitingOn;  // for co_await of another routine
+  long long frameStarted = 0;     // a wait never resumes in the frame it began
+};
+
+// A handle to a started routine; empty when none was started. Copies refer to the same routine.
+class RoutineHandle {
+ public:
+  RoutineHandle() = default;
+  explicit RoutineHandle(std::shared_ptr<RoutineState> s) : _state(std::move(s)) {}
+  // True while the routine has neither finished nor been stopped.
+  bool Running() const { return _state && !_state->finished; }
+  explicit operator bool() const { return _state != nullptr; }
+  void Reset() { _state.reset(); }
+  const std::shared_ptr<RoutineState>& State() const { return _state; }
+  bool operator==(const RoutineHandle& o) const { return _state == o._state; }
+
+ private:
+  std::shared_ptr<RoutineState> _state;
+};
+
+struct Routine::promise_type {
+  std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
+  Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+  co::suspend_always initial_suspend() noexcept { return {}; }
+  co::suspend_always final_suspend() noexcept { return {}; }
+  void return_void() {}
+  void unhandled_exception();
+
+  struct Awaiter {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Handle) const noexcept {}
+    void await_resume() const noexcept {}
+  };
+  Awaiter await_transform(WaitForSeconds w);
+  Awaiter await_transform(WaitForSecondsRealtime w);
+  Awaiter await_transform(WaitUntil w);
+  Awaiter await_transform(NextFrame);
+  Awaiter await_transform(const RoutineHandle& other);
+};
+
+}  // namespace platform

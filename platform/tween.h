@@ -1,0 +1,129 @@
+#pragma once
+// Tweens and sequences. A tween animates one value from its value when the tween starts (at
+// creation, or when its delay has passed) to a target over a duration, eased (out-quad unless told
+// otherwise). Tweens advance in step 5 of the frame, in the order they were created; a tween made
+// during a frame first advances in the next frame; its completion callback runs in the step in
+// which its time is used up. A tween bound to a node dies with that node: a destroyed target never
+// crashes and never completes. Two tweens on one property both run; the newer is applied last.
+//
+//   Ref<Tween> t = TweenLocalPosition(node, {10, 0}, 0.5f).SetEase(Ease::OutCubic).OnComplete(fn);
+//   t->Kill();   // stops it without completing: fn never runs
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/easing.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace platform {
+
+class Node;
+class Graphic;
+class Slider;
+class World;
+
+enum class LoopType { Restart, Yoyo };
+
+class Tween : public Object {
+ public:
+  ~Tween() override;
+
+  Tween& SetEase(Ease ease);
+  Tween& SetEase(AnimationCurve curve);
+  Tween& SetDelay(float seconds);
+  // Runs on real (unscaled) time instead of scaled game time.
+  Tween& SetUnscaled(bool unscaled = true);
+  // -1 loops for ever.
+  Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
+  Tween& OnComplete(std::function<void()> callback);
+
+  // Stops the tween. With complete = true it first jumps to its end and runs its callback.
+  void Kill(bool complete = false);
+  // Alive and not yet completed or killed.
+  bool IsActive() const;
+  float Duration() const { return _duration; }
+  float Delay() const { return _delay; }
+  // Advances by dt; returns true while still running and leaves unused time in dt.
+  bool Step(float& dt);
+
+ protected:
+  friend class World;
+  friend class Sequence;
+  friend class TweenEngine;
+  Tween(World& world, Node* target, float duration);
+  // Captures the start value; called when the tween starts (and again never).
+  virtual void Begin() {}
+  // Applies eased progress p (0..1, may overshoot).
+  virtual void Apply(float p) = 0;
+  // Rewinds to the start for a restart loop.
+  virtual void Rewind() { Apply(0.0f); }
+  float Eased(float linear) const;
+
+  World* _world;
+  Ref<Node> _target;
+  bool _hasTarget = false;
+  float _duration;
+  float _delay = 0.0f;
+  Ease _ease = Ease::OutQuad;
+  std::unique_ptr<AnimationCurve> _curve;
+  bool _unscaled = false;
+  int _loops = 1;
+  LoopType _loopType = LoopType::Restart;
+  std::function<void()> _onComplete;
+  double _elapsed = 0.0;      // time within the current loop, after the delay
+  double _delayElapsed = 0.0;
+  int _completedLoops = 0;
+  bool _begun = false;
+  bool _finished = false;
+  bool _killed = false;
+  bool _inSequence = false;
+  long long _createdFrame = 0;
+};
+
+// A timeline of tweens and pauses played one after the other. Appended tweens are owned by the
+// sequence and do not run on their own. Eased as a whole it maps its timeline through the easing;
+// otherwise the timeline runs linearly and each tween keeps its own easing.
+class Sequence final : public Tween {
+ public:
+  Sequence& Append(Tween& tween);
+  Sequence& AppendInterval(float seconds);
+  Sequence& AppendCallback(std::function<void()> callback);
+  // Sequence easing is linear unless set.
+  Sequence(World& world, Node* target);
+
+ protected:
+  void Begin() override;
+  void Apply(float p) override;
+  void Rewind() override;
+
+ private:
+  struct Item {
+    Tween* tween = nullptr;  // owned by the sequence (kept alive in _owned)
+    float start = 0.0f;
+    float duration = 0.0f;
+    std::function<void()> callback;
+    bool fired = false;
+  };
+  std::vector<Item> _items;
+  float _lastP = 0.0f;
+};
+
+// Factories. Each makes a running tween bound to the node it animates (its lifetime follows it).
+Tween& TweenFloat(Node& owner, std::function<float()> getter, std::function<void(float)> setter, float to,
+                  float duration);
+Tween& TweenLocalPosition(Node& node, Vec2 to, float duration, bool snap = false);
+Tween& TweenWorldPosition(Node& node, Vec2 to, float duration, bool snap = false);
+Tween& TweenAnchoredPosition(Node& node, Vec2 to, float duration, bool snap = false);
+// The size relative to the anchors (SizeDelta).
+Tween& TweenSize(Node& node, Vec2 to, float duration);
+Tween& TweenScale(Node& node, Vec2 to, float duration);
+// Signed degrees about the screen axis, the shorter way round.
+Tween& TweenRotation(Node& node, float degrees, float duration);
+Tween& TweenColor(Graphic& graphic, Color to, float duration);
+Tween& TweenSliderValue(Slider& slider, float to, float duration, bool snap = false);
+// An empty sequence bound to `owner`.
+Sequence& MakeSequence(Node& owner);
+
+}  // namespace platform

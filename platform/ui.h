@@ -1,0 +1,127 @@
+#pragma once
+// Interface pieces: buttons, horizontal layout, scroll views, sliders, and the canvas root.
+
+#include <functional>
+#include <string>
+
+#include "platform/component.h"
+#include "platform/event.h"
+#include "platform/input.h"
+#include "platform/math.h"
+
+namespace platform {
+
+class Graphic;
+
+// Clicks on release over itself without a drag. Press listeners may be added and removed one by
+// one or all at once; the list is never changed under the walk that calls it.
+class Button final : public Component, public IPointerDownHandler, public IPointerUpHandler,
+                     public IPointerClickHandler {
+ public:
+  bool Interactable() const { return _interactable; }
+  void SetInteractable(bool on);
+  void AddListener(ListenerKey key, std::function<void()> fn) { _onClick.Subscribe(key, std::move(fn)); }
+  // Convenience for listeners that are never removed one by one.
+  void AddListener(std::function<void()> fn) { _onClick.Subscribe(ListenerKey::Of(nullptr), std::move(fn)); }
+  void RemoveListener(ListenerKey key) { _onClick.Unsubscribe(key); }
+  void RemoveAllListeners() { _onClick.Clear(); }
+  int ListenerCount() const { return _onClick.ListenerCount(); }
+  // Raises the press as a click would (only when interactable and active).
+  void Press();
+  // The graphic tinted while pressed or not interactable; defaults to the node's first Graphic.
+  Graphic* targetGraphic = nullptr;
+  // Tint while not interactable (white: no visible change).
+  Color disabledTint = Color::White();
+
+  void OnPointerDown(PointerEventData& e) override;
+  void OnPointerUp(PointerEventData& e) override;
+  void OnPointerClick(PointerEventData& e) override;
+
+ private:
+  Event<> _onClick;
+  bool _interactable = true;
+  bool _pressed = false;
+};
+
+enum class VerticalAlign { Top, Middle, Bottom };
+
+// Lays out the active children that are not ignored by layout, left to right from the left edge
+// of the node's rectangle, `spacing` apart, with no inner margin. It sets their anchors to the
+// left edge and their positions; with controlChildHeight it also stretches them to its height.
+class HorizontalLayoutGroup final : public Component {
+ public:
+  float Spacing() const { return _spacing; }
+  void SetSpacing(float s);
+  VerticalAlign childAlignment = VerticalAlign::Middle;
+  bool controlChildHeight = false;
+  // Arranges the children now (the engine also does it before any placement is read).
+  void Rebuild();
+
+ private:
+  float _spacing = 0.0f;
+};
+
+// A horizontally scrolling view: content x = −p × (T − W), with T the content width and W the
+// viewport width. Setting the position from code takes effect at once, stores the exact value
+// (clamped to 0..1) and stops inertia; ValueChanged is raised at once and only on an exact change,
+// whatever moved it; when T ≤ W the position stays 0. Dragging the content (or a cell in it)
+// moves it, with inertia after release.
+class ScrollView final : public Component, public IBeginDragHandler, public IDragHandler,
+                         public IEndDragHandler {
+ public:
+  Node* content = nullptr;   // set by the screen builder
+  Node* viewport = nullptr;  // set by the screen builder; the node's own rectangle when null
+  bool inertia = true;
+  float decelerationRate = 0.135f;  // velocity left after one second
+
+  float HorizontalNormalizedPosition() const;
+  void SetHorizontalNormalizedPosition(float p);
+  // Raised with the new normalised position (x used; y is 0).
+  Event<Vec2> ValueChanged;
+
+  void OnBeginDrag(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
+  void OnEndDrag(PointerEventData& e) override;
+
+ protected:
+  void Update() override;
+
+ private:
+  void SetContentX(float x, bool notify);
+  float ViewportWidth() const;
+  float ContentWidth() const;
+  float _p = 0.0f;
+  float _velocity = 0.0f;
+  bool _dragging = false;
+  Vec2 _dragStartPointer{};
+  float _dragStartP = 0.0f;
+};
+
+// A value in 0..1 shown as a filled track with a handle; the game drives it from code.
+class Slider final : public Component {
+ public:
+  Node* fillRect = nullptr;    // stretched from the left to the value
+  Node* handleRect = nullptr;  // its anchors follow the value
+  float Value() const { return _value; }
+  void SetValue(float v);      // clamped to 0..1; raises ValueChanged on a change
+  Event<float> ValueChanged;
+
+ private:
+  void Refresh();
+  float _value = 0.0f;
+};
+
+// The root of a screen's interface: sizes its node to the screen in reference units and scales it
+// so that a 1920 × 1080 layout fits any window (width and height matched halfway).
+class Canvas final : public Component {
+ public:
+  static constexpr Vec2 kReferenceSize{1920.0f, 1080.0f};
+  // Sizes the node now; the world also calls it when the screen size changes.
+  void Fit();
+
+ protected:
+  void Awake() override { Fit(); }
+  void Update() override { Fit(); }
+};
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game, its tests and benchmarks, and runs the test suite.
+# Usage: scripts/run-tests.sh [--sanitize]   (the sanitizer build lives in build-sanitize/)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+build=build; flags=()
+if [ "${1:-}" = "--sanitize" ]; then
+  build=build-sanitize; flags+=(-DNUMBERPATH_SANITIZE=ON -DNUMBERPATH_BENCH=OFF)
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
+[ -n "${CI:-}" ] && flags+=(-DNUMBERPATH_WERROR=ON)
+# No display and no sound card on build machines: SDL runs on its dummy drivers.
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}"
+cmake --build "$build" -j"$(nproc)"
+ctest --test-dir "$build" -j"$(nproc)" --output-on-failure

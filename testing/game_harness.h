@@ -1,0 +1,67 @@
+#pragma once
+// GameHarness: drives the real game headless — the real screens, a manual clock (1/60 s frames),
+// injected pointer and key events, recorded audio and log, and an in-memory or real settings file.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/headless/recording_audio.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/node.h"
+#include "platform/world.h"
+
+class GameHarness {
+ public:
+  struct Options {
+    std::string culture = "en-US";
+    uint32_t seed = 1;
+    std::string rhythm = "skip";        // skip | range | remainder
+    std::map<std::string, int> stored;  // settings present before start
+    std::string settingsFile;           // empty: in-memory store; else the real file store
+    bool registerGameScreens = true;    // false: an empty registry for engine tests
+    platform::Vec2 screenSize{1920, 1080};
+  };
+  GameHarness();
+  explicit GameHarness(Options options);
+  ~GameHarness();
+
+  void Boot();                                  // start-up screen until "MainMenu" has opened
+  void OpenScreen(std::string_view name);       // as the game opens it, then one frame
+  void RunFrames(int frames);                   // 1/60 s each
+  void RunSeconds(float seconds);               // at 60 frames a second
+  void Tap(platform::Node& node);               // press and release on the node's centre
+  void Drag(platform::Node& node, platform::Vec2 screenPoint);  // press, move in steps, release
+  void DragTo(platform::Node& node, platform::Node& target);
+  void KeyDown(platform::Key key);
+  void Quit();                                  // as the exit button's quit does
+  platform::Node* Find(std::string_view name);  // first node of that name in the open screen
+  template <class T>
+  T* FindComponent() { return _world->FindFirst<T>(); }
+  std::string CurrentScreen() const;
+  const std::vector<platform::AudioEvent>& AudioLog() const;
+  const std::vector<platform::LogLine>& LogLines() const;
+  std::map<std::string, int> StoredSettings() const;
+  platform::World& World();
+
+  // Lower-level pointer control (for custom gestures); each call runs no frame by itself.
+  void PointerDown(platform::Vec2 screenPoint);
+  void PointerMove(platform::Vec2 screenPoint);
+  void PointerUp(platform::Vec2 screenPoint);
+  // The centre of a node's rectangle in screen pixels.
+  static platform::Vec2 CenterOf(const platform::Node& node);
+  // The frame just built, for inspection of what is drawn.
+  const platform::DrawList& LastDrawList();
+  const Options& GetOptions() const { return _options; }
+
+ private:
+  Options _options;
+  std::unique_ptr<platform::RecordingAudio> _audio;
+  std::unique_ptr<platform::World> _world;
+  platform::DrawList _drawList;
+};

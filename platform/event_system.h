@@ -1,0 +1,38 @@
+#pragma once
+// Engine internal: turns raw pointer events into pointer down, up, click, begin drag, drag, end
+// drag and drop, delivered to the nearest ancestor of the topmost hit graphic (inside clipping
+// viewports) that handles each kind. Runs in step 3 of the frame.
+
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/ref.h"
+
+namespace platform {
+
+class World;
+class Node;
+class Graphic;
+
+class EventSystem {
+ public:
+  explicit EventSystem(World& world) : _world(world) {}
+  // Delivers the frame's raw events (in order) and updates `state` to agree with them.
+  void Process(std::vector<InputEvent>& events, InputState& state);
+  // The topmost active graphic that takes pointer hits at a screen point, or nullptr.
+  Graphic* Raycast(Vec2 screenPoint) const;
+  // Ends a press or drag in progress as a release where the pointer last was (window lost focus).
+  void CancelPointer(InputState& state);
+
+ private:
+  World& _world;
+  PointerEventData _data;
+  bool _pressed = false;
+  long long _pointerId = -1;
+  Ref<Node> _pressTarget;   // received pointer down (or the click handler found at press)
+  Ref<Node> _clickTarget;   // the click handler found at press
+  Ref<Node> _dragTarget;    // the drag handler found at press
+  bool _dragging = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+// Engine internal: the running routines, resumed in step 2 of the frame.
+
+#include <memory>
+#include <vector>
+
+#include "platform/routine.h"
+
+namespace platform {
+
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(World& world) : _world(world) {}
+  // Runs the routine's body up to its first wait and keeps it if it has not finished.
+  RoutineHandle Start(Component& owner, Routine routine);
+  void Stop(const RoutineHandle& handle);
+  void StopAllOf(const Component& owner);
+  // Resumes each routine whose wait is over (never one whose wait began in this frame).
+  void ResumeReady();
+  int RunningCount() const;
+
+ private:
+  World& _world;
+  std::vector<std::shared_ptr<RoutineState>> _running;
+};
+
+}  // namespace platform

@@ -1,0 +1,188 @@
+#pragma once
+// ExerciseControls: what every exercise screen's controller shares. One controller drives one
+// screen and lives exactly as long as it. The frame owns the start-up on the screen's first frame,
+// the drop test by box overlap, exit and refresh, freezing and thawing the stack around a step, the
+// stack refill, and the tutorial machinery around the pointing hand. Each exercise derives from it,
+// routes an accepted drop to its own step handler and writes its own tutorial script from the
+// blocks below.
+//
+// The public fields are the screen's configuration: the screen builder writes them before the
+// first frame and the controller never writes them.
+
+#include <array>
+#include <functional>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/graphic.h"
+#include "platform/input.h"
+#include "platform/math.h"
+#include "platform/node.h"
+#include "platform/physics.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+
+namespace game {
+
+class DragButton;
+class NumberLineController;
+class NumberStackControls;
+class SlideIn;
+class TutorialHand;
+
+class ExerciseControls : public platform::Component {
+ public:
+  // No upper bound on the number of a tile drawn for the tutorial.
+  static constexpr int kAnyTile = std::numeric_limits<int>::max();
+  // How many overlapping boxes one drop test looks at.
+  static constexpr int kOverlapSlots = 5;
+
+  // The screen's line length L is fixed per exercise, not configurable on the screen.
+  explicit ExerciseControls(int lineLength);
+  ~ExerciseControls() override;
+
+  // --- configuration (written by the screen builder only) ---
+  // Tiles present when the screen opens: the stack's tiles and any tile standing outside it.
+  std::vector<platform::Ref<DragButton>> _draggableButtons;
+  platform::Ref<NumberLineController> _numberLineControls;  // the cells 0 .. L − 1
+  platform::Ref<NumberLineController> _controls;            // the tile line
+  platform::Ref<NumberStackControls> _numberStack;
+  platform::Ref<platform::Node> _fieldInteractable;         // the drop field as drawn
+  platform::Ref<platform::BoxCollider> _fieldBox;           // the drop field's box
+  platform::Ref<platform::Node> _refreshButton;
+  platform::Ref<platform::Node> _tutorialButton;
+  platform::Ref<platform::Node> _gameUIParent;              // receives the tutorial hand
+  platform::Ref<SlideIn> _lastSlide;                        // the piece that finishes sliding last
+  platform::Ref<platform::Text> lhs;
+  platform::Ref<platform::Text> rhs;
+  platform::Ref<platform::Text> result;
+
+  // --- bound to the screen's buttons ---
+  // Plays the button cue and opens the main menu.
+  void OnExitButtonClicked();
+  // Plays the start and button cues and opens this screen anew: a new exercise.
+  void OnRefreshButtonClicked();
+  // Starts the guided tutorial unless one runs or has run on this screen.
+  void StartTutorial();
+
+  // --- what the screen shows about itself (read by tests and the screen) ---
+  int LineLength() const { return _lineLength; }
+  // True once a tutorial has been started on this screen (it stays true after it ended).
+  bool TutorialStarted() const { return static_cast<bool>(_tutorialRoutine); }
+  // The hand of the tutorial in progress, or null.
+  TutorialHand* Hand() const;
+  // The tile the tutorial points at, or null.
+  DragButton* TutorialTile() const;
+  // The exercise has reached its last step.
+  virtual bool IsComplete() const = 0;
+
+ protected:
+  // --- what each exercise supplies ---
+  // The screen's own name, opened again by refresh.
+  virtual std::string_view ScreenName() const = 0;
+  // The screen's seen flag in the persisted settings.
+  virtual bool TutorialSeen() const = 0;
+  virtual void MarkTutorialSeen() = 0;
+  // Runs the step handler of the next open step for a tile accepted on a field.
+  virtual void RouteStep(DragButton& tile) = 0;
+  // The exercise's tutorial script, built from the blocks below.
+  virtual platform::Routine TutorialRoutine() = 0;
+
+  // --- the frame's steps, overridable where an exercise departs from them ---
+  // Start-up on the first frame: refresh hidden, tiles initialised and listened to, texts
+  // emptied, cells 0 .. L − 1 at scale 10 / L, the tile line as wide, the tutorial if unseen.
+  void Start() override;
+  // Empties the operand and result texts.
+  virtual void ClearTexts();
+  // Whether a box returned by the overlap query is a field this screen takes in its state now.
+  virtual bool AcceptsField(const platform::BoxCollider& box) const;
+  // Called for every examined box before it is tested (a screen may switch the tile to fit mode).
+  virtual void OnBoxExamined(DragButton& tile);
+  // A hit: fit mode, the step handler, then the screen stops listening to the tile.
+  virtual void OnHit(DragButton& tile);
+  // A miss: the tile flies back; a tutorial starts over unless the exercise is complete.
+  virtual void OnMiss(DragButton& tile);
+  // The tile the tutorial points at when it (re)starts.
+  virtual DragButton* DrawTutorialTile();
+
+  // --- handlers subscribed to the tiles ---
+  virtual void DragButton_DragStarted(DragButton& tile, const platform::PointerEventData& data);
+  // The drop test: overlap query into the five-slot buffer, first accepted field wins.
+  virtual void DragButton_Dropped(DragButton& tile);
+
+  // --- start-up blocks ---
+  // Initialize(false) and the two handlers on every configured tile (and the selected icon).
+  void InitializeConfiguredTiles(bool setSelectedIcon);
+  // Fills the number line with the cells 0 .. L − 1 at `numberScale`, without animation; returns
+  // the content width.
+  float BuildNumberLine(float numberScale);
+  // 10 / L as the game computes it, in 32-bit floats.
+  float FitAllScale() const { return 10.0f / static_cast<float>(_lineLength); }
+  void StartTutorialIfUnseen();
+
+  // --- tile and stack blocks ---
+  void SubscribeTile(DragButton& tile);
+  void UnsubscribeTile(DragButton& tile);
+  // The tile's number text: its first text label ("" when it has none).
+  static std::string TileText(const DragButton& tile);
+  // A decimal integer, or 0 when the text is not one.
+  static int ParseOrZero(const std::string& text);
+  // Lays a tile for `value` from cell `startCell` on `line`: v ≥ 1 covers startCell .. startCell
+  // + v − 1, v ≤ 0 covers cell 0. `onPlaced` (may be empty) runs when the 0.5 s placement ends.
+  void LayTile(NumberLineController& line, DragButton& tile, int value, int startCell,
+               std::function<void()> onPlaced);
+  // Every stack tile undraggable.
+  void FreezeStack();
+  // Every stack tile draggable.
+  void ThawStack();
+  // A placement callback that thaws the stack only while no tutorial has been started on this
+  // screen and the exercise is not complete.
+  std::function<void()> ThawUnlessTutorial();
+  // Takes the tile out of its slot, refills the emptied slots and listens to the new tiles (with
+  // the selected icon). Returns the new tiles.
+  std::vector<DragButton*> RefillStack(DragButton& tile);
+  // Makes every configured tile undraggable, then draws a filled stack slot whose tile's number is
+  // at most `bound` and makes that tile draggable. Null when no filled slot qualifies.
+  DragButton* SelectRandomDraggableButton(int bound = kAnyTile);
+  // After a miss during a tutorial: the hand goes, a new one comes, the routine starts over.
+  void ResetTutorial();
+
+  // --- tutorial script blocks ---
+  // Waits until the last piece of the screen has slid in.
+  platform::WaitUntil WaitForScreen() const;
+  // The world position of the drop field, read now.
+  platform::Vec2 CaptureTarget() const;
+  // Writes the pointed tile's node name to the debug log (nothing when there is no tile).
+  void LogTutorialTile();
+  // The hand glides again and again from the pointed tile (where it lies now) to `target`;
+  // nothing happens when there is no tile to point at.
+  void PointAt(platform::Vec2 target);
+  // The next tile to point at (drawn with `bound`), and the hand stops where it is.
+  void NextTutorialTile(int bound = kAnyTile);
+  // The seen flag is stored and the hand pulses over the refresh button.
+  void FinishTutorial();
+
+  void StopTutorialHand();
+  platform::Vec2 WorldPositionOf(const platform::Node& node) const { return node.WorldPosition(); }
+
+  // --- runtime state ---
+  // Result buffer of the drop test; valid only inside DragButton_Dropped, emptied afterwards.
+  std::array<platform::BoxCollider*, kOverlapSlots> _overlapBuffer{};
+  const int _lineLength;
+  platform::RoutineHandle _tutorialRoutine;  // stays set after the routine has ended
+  platform::Ref<TutorialHand> _tutorialHand;
+  platform::Ref<DragButton> _tutorialDragButton;
+  platform::Ref<DragButton> _selectedDragButton;  // set at drag start, cleared after every drop
+  int lhsNumber = 0;
+  int rhsNumber = 0;
+
+ private:
+  // Tiles this controller listens to, so that it can let go of them when it goes.
+  std::vector<platform::Ref<DragButton>> _listened;
+  void OnDestroy() override;
+};
+
+}  // namespace game

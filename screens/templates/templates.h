@@ -1,0 +1,63 @@
+#pragma once
+// Templates of the number widgets, and two helpers that build a whole number line and a whole
+// number stack. Reference units (1920 × 1080 layout).
+//
+// Usage for screen builders:
+// - NumberCell(): one cell, 173 × kLineHeight, pivot centre. A white rounded cell with a dark
+//   numeral (72 units, bold, shrinks to fit), a highlight ring (inactive). Configures Number
+//   (_button, _bgImage, _text, _highlight). Give it to NumberLineController::_numberTemplate.
+// - Tile(n), n in 0..10: a tile kTileSize (190 × 150), pivot centre, anchors at the parent's
+//   centre. Background "tile_<n>" (drawn whole until ToggleFit(true), then sliced), the numeral in
+//   the upper part, n icons in a row along the bottom, left and right count badges (hidden until a
+//   count > 0), an empty label at the centre. Configures every DragButton field; the stack calls
+//   Initialize(false) on the tiles it makes, a screen calls it on tiles it places itself.
+// - NumberPlate(): the plate (a pseudo tile): kTileSize, pale plate, no numeral, the label (72 units)
+//   at the centre, the icon row, the badges. Initialize(true), then PlaceDragButton it at once.
+// - TutorialHand(): the hand, kHandSize (150 × 150), pivot (1, 1): the fingertip is the top-right
+//   corner of the regular picture and the bottom-left corner of the mirrored one. Configures
+//   TutorialHand (_image, _rect, both pictures).
+// - Icon(): one icon, kIconSize square, an Image with no picture (SetCount fills it in).
+// - MakeNumberLine: a clipped scroll view (the viewport), its content area (pivot top-left, height
+//   kLineHeight, a HorizontalLayoutGroup) and the NumberLineController with NumberCell(). Lay the
+//   tile line the same way (scrollable or not) and give it the cell line's width with SetAreaWidth.
+//   Tiles are placed kLineHeight tall, so make both lines kLineHeight high.
+// - MakeNumberStack: the stack in a kStackSize rectangle: a lower row (slots 0..4) and an upper row
+//   (slots 5..9), one Tile(numbers[k]) per slot, kStackPitch apart, centred in each row.
+
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/node.h"
+#include "screens/ui_kit.h"
+
+namespace game {
+class NumberLineController;
+class NumberStackControls;
+}  // namespace game
+
+namespace game::templates {
+
+inline constexpr float kLineHeight = 150.0f;
+inline constexpr platform::Vec2 kTileSize{190.0f, 150.0f};
+inline constexpr platform::Vec2 kHandSize{150.0f, 150.0f};
+inline constexpr float kIconSize = 34.0f;
+inline constexpr float kStackPitch = 214.0f;                   // slot to slot in a row
+inline constexpr platform::Vec2 kStackSize{1070.0f, 340.0f};   // both rows
+
+platform::Template NumberCell();
+platform::Template Tile(int number);
+platform::Template NumberPlate();
+platform::Template TutorialHand();
+platform::Template Icon();
+
+// A number line inside `parent` at `place` (the viewport's rectangle). Without scrollable the
+// scroll view is left out (a fixed line; _scrollView stays empty).
+NumberLineController& MakeNumberLine(platform::Node& parent, std::string name, const ui::Place& place,
+                                     bool scrollable = true);
+// A number stack inside `parent` at `place` (normally kStackSize): slot k carries Tile(numbers[k]);
+// at most ten slots.
+NumberStackControls& MakeNumberStack(platform::Node& parent, std::string name, const ui::Place& place,
+                                     const std::vector<int>& numbers);
+
+}  // namespace game::templates

@@ -3,13 +3,14 @@
 // number stack. Reference units (1920 × 1080 layout).
 //
 // Usage for screen builders:
-// - NumberCell(): one cell, 173 × kLineHeight, pivot centre. A white rounded cell with a dark
+// - NumberCell(): one cell, 173 × kLineHeight (112), pivot centre. A white rounded cell with a dark
 //   numeral (72 units, bold, shrinks to fit), a highlight ring (inactive). Configures Number
 //   (_button, _bgImage, _text, _highlight). Give it to NumberLineController::_numberTemplate.
-// - Tile(n), n in 0..10: a tile kTileSize (190 × 150), pivot centre, anchors at the parent's
-//   centre. Background "tile_<n>" (drawn whole until ToggleFit(true), then sliced), the numeral in
-//   the upper part, n icons in a row along the bottom, left and right count badges (hidden until a
-//   count > 0), an empty label at the centre. Configures every DragButton field; the stack calls
+// - Tile(n), n in 0..10: a tile kTileSize (150 × 120), pivot centre, anchors at the parent's
+//   centre. Background "tile_<n>" (drawn whole until ToggleFit(true), then sliced), the numeral
+//   (64 units, bold) in the top 66 units, n icons in a row below it (the icon area is stretched
+//   over the tile with insets 10, 6, 10, 66, so a tile laid 112 high shows 40-unit icons), left
+//   and right count badges (hidden until a count > 0), an empty label at the centre. Configures every DragButton field; the stack calls
 //   Initialize(false) on the tiles it makes, a screen calls it on tiles it places itself.
 // - NumberPlate(): the plate (a pseudo tile): kTileSize, pale plate, no numeral, the label (72 units)
 //   at the centre, the icon row, the badges. Initialize(true), then PlaceDragButton it at once.
@@ -38,12 +39,13 @@ class NumberStackControls;
 
 namespace game::templates {
 
-inline constexpr float kLineHeight = 150.0f;
-inline constexpr platform::Vec2 kTileSize{190.0f, 150.0f};
+// The same sizes as the exercise screens' layout (screens/exercise_layout.h).
+inline constexpr float kLineHeight = 112.0f;
+inline constexpr platform::Vec2 kTileSize{150.0f, 120.0f};
 inline constexpr platform::Vec2 kHandSize{150.0f, 150.0f};
 inline constexpr float kIconSize = 34.0f;
-inline constexpr float kStackPitch = 214.0f;                   // slot to slot in a row
-inline constexpr platform::Vec2 kStackSize{1070.0f, 340.0f};   // both rows
+inline constexpr float kStackPitch = 172.0f;                  // slot to slot in a row
+inline constexpr platform::Vec2 kStackSize{838.0f, 262.0f};   // both rows
 
 platform::Template NumberCell();
 platform::Template Tile(int number);

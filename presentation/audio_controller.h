@@ -1,0 +1,58 @@
+#pragma once
+// AudioController: plays every cue on the sound source and the theme on the music source, looking
+// each cue up in its clip table; follows the music and sound settings by muting its sources.
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/routine.h"
+#include "presentation/zorvik_audio.h"
+#include "shell/singleton.h"
+
+namespace game {
+
+// One entry of the clip table.
+struct AudioContainer {
+  ZorvikAudio Key = ZorvikAudio::AfterProcess;
+  std::shared_ptr<const platform::AudioClip> Audio;
+};
+
+class AudioController : public Singleton<AudioController> {
+ public:
+  static constexpr const char* kTypeName = "AudioController";
+
+  // Configured on the start-up screen.
+  std::vector<AudioContainer> _audioContent;
+  platform::Ref<platform::AudioSource> _musicSource;
+  platform::Ref<platform::AudioSource> _soundSource;
+
+  // Builds the cache from the table, follows the settings' events and applies the current values.
+  void Initialize();
+  // Plays the cue once on the sound source, now (delay <= 0) or after `delay` seconds.
+  void PlayAudio(ZorvikAudio key, float delay);
+  // Starts (or restarts) the theme after `delay` seconds.
+  void PlayMusic(float delay);
+  // Waits `delay` seconds, then plays the cue once on the sound source.
+  platform::Routine PlaySoundDelayed(ZorvikAudio key, float delay);
+  // Waits `delay` seconds, then (re)starts the music source with the cue's clip.
+  platform::Routine PlayMusicDelayed(ZorvikAudio key, float delay);
+
+  void OnMusicToggleChanged(bool on);
+  void OnSoundToggleChanged(bool on);
+
+  // The clip played for a cue, or nullptr when the table has none.
+  std::shared_ptr<const platform::AudioClip> ClipFor(ZorvikAudio key) const;
+
+  // Plays the cue through the instance, if one is live; a request while quitting is dropped.
+  static void Play(ZorvikAudio key, float delay = 0.0f);
+
+ private:
+  std::shared_ptr<const platform::AudioClip> Lookup(ZorvikAudio key);
+  std::map<ZorvikAudio, std::shared_ptr<const platform::AudioClip>> _audioCache;
+  std::vector<ZorvikAudio> _warnedMissing;
+  bool _subscribed = false;
+};
+
+}  // namespace game

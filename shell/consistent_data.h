@@ -1,0 +1,41 @@
+#pragma once
+// ConsistentData: what survives from one run to the next (music, sound, selected picture, which
+// tutorials have been seen), held in memory and written through to the settings storage at once.
+
+#include "platform/event.h"
+
+namespace game {
+
+class ConsistentData {
+ public:
+  ConsistentData() = delete;
+
+  // Each set keeps the value, writes it under its key, and (music, sound, icon) raises its event.
+  static bool MusicOn();
+  static void SetMusicOn(bool on);
+  static bool SoundOn();
+  static void SetSoundOn(bool on);
+  static int SelectedIconIndex();
+  static void SetSelectedIconIndex(int index);
+  static bool AdditionTutorial();
+  static void SetAdditionTutorial(bool seen);
+  static bool SubtractionTutorial();
+  static void SetSubtractionTutorial(bool seen);
+  static bool MultiplicationTutorial();
+  static void SetMultiplicationTutorial(bool seen);
+  static bool DivisionTutorial();
+  static void SetDivisionTutorial(bool seen);
+  static bool ComparisonTutorial();
+  static void SetComparisonTutorial(bool seen);
+  static bool RythmicalTutorial();
+  static void SetRythmicalTutorial(bool seen);
+
+  // Reads every key from the settings storage and passes it through its set (only a stored 1 is true).
+  static void Load();
+
+  static inline platform::Event<bool> MusicToggleChanged;
+  static inline platform::Event<bool> SoundToggleChanged;
+  static inline platform::Event<int> SelectedIconChanged;
+};
+
+}  // namespace game

@@ -59,7 +59,11 @@ class DrawListBuilder {
   DrawCommand& Begin(const DrawCommand& proto);
   DrawList& _list;
   Vec2 _window;
-  std::vector<Rect> _clips;  // window pixels
+  // Nested clip rectangles in window pixels; a fixed stack keeps drawing allocation-free (clips
+  // nested deeper than its capacity are not applied).
+  static constexpr int kMaxClipDepth = 16;
+  Rect _clips[kMaxClipDepth];
+  int _clipDepth = 0;
 };
 
 }  // namespace platform

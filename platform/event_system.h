@@ -25,6 +25,9 @@ class EventSystem {
   void CancelPointer(InputState& state);
 
  private:
+  // Delivers the release of the pointer at its last position: pointer up, then click or drop and
+  // end drag.
+  void Release(InputState& state);
   World& _world;
   PointerEventData _data;
   bool _pressed = false;

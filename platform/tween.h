@@ -60,6 +60,10 @@ class Tween : public Object {
   // Rewinds to the start for a restart loop.
   virtual void Rewind() { Apply(0.0f); }
   float Eased(float linear) const;
+  // True when the tween is bound to a node that has been destroyed.
+  bool TargetGone() const { return _hasTarget && !_target; }
+  // Applies linear progress t of the current loop (mirrored on the way back of a back-and-forth loop).
+  void ApplyLinear(double t);
 
   World* _world;
   Ref<Node> _target;
@@ -104,9 +108,12 @@ class Sequence final : public Tween {
     float start = 0.0f;
     float duration = 0.0f;
     std::function<void()> callback;
-    bool fired = false;
+    bool fired = false;  // callback run (or the tween's completion) in the current pass
   };
+  // Moves the timeline to `pos` seconds, applying the tweens it passes and firing callbacks.
+  void GoTo(float pos);
   std::vector<Item> _items;
+  std::vector<std::unique_ptr<Tween>> _owned;
   float _lastP = 0.0f;
 };
 

@@ -57,6 +57,10 @@ class HorizontalLayoutGroup final : public Component {
   // Arranges the children now (the engine also does it before any placement is read).
   void Rebuild();
 
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   float _spacing = 0.0f;
 };
@@ -90,7 +94,12 @@ class ScrollView final : public Component, public IBeginDragHandler, public IDra
   void SetContentX(float x, bool notify);
   float ViewportWidth() const;
   float ContentWidth() const;
+  // Stores p (clamped; 0 while the content fits), moves the content, and notifies on a change.
+  void MoveTo(float p);
+  // Places the content at −p × (T − W).
+  void ApplyContent(float contentWidth, float viewportWidth);
   float _p = 0.0f;
+  float _prevP = 0.0f;  // the position at the last Update, for the finger's speed
   float _velocity = 0.0f;
   bool _dragging = false;
   Vec2 _dragStartPointer{};
@@ -105,6 +114,9 @@ class Slider final : public Component {
   float Value() const { return _value; }
   void SetValue(float v);      // clamped to 0..1; raises ValueChanged on a change
   Event<float> ValueChanged;
+
+ protected:
+  void Awake() override { Refresh(); }
 
  private:
   void Refresh();
@@ -121,7 +133,13 @@ class Canvas final : public Component {
 
  protected:
   void Awake() override { Fit(); }
-  void Update() override { Fit(); }
+  void OnEnable() override;
+  // Refits only when the window or its scale changed, so a still window leaves the layout clean.
+  void Update() override;
+
+ private:
+  Vec2 _fittedScreen{-1.0f, -1.0f};
+  float _fittedScale = -1.0f;
 };
 
 }  // namespace platform

@@ -1,0 +1,318 @@
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "platform/graphic.h"
+#include "platform/node.h"
+#include "platform/world.h"
+
+namespace platform {
+
+namespace {
+
+float Clamp01(float v) {
+  if (!(v > 0.0f)) return 0.0f;  // NaN reads as 0
+  if (v > 1.0f) return 1.0f;
+  return v;
+}
+
+// The pressed look of a button: its graphic drawn a little darker.
+constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
+
+// Layout participants of every world in the process; each entry is checked for life and world at
+// use, so a component that went away (or a world that closed) leaves nothing dangling.
+std::vector<Ref<HorizontalLayoutGroup>>& LayoutGroups() {
+  static std::vector<Ref<HorizontalLayoutGroup>> groups;
+  return groups;
+}
+std::vector<Ref<Canvas>>& Canvases() {
+  static std::vector<Ref<Canvas>> canvases;
+  return canvases;
+}
+
+template <class T>
+void Register(std::vector<Ref<T>>& list, T& item) {
+  for (const auto& r : list)
+    if (r.Get() == &item) return;
+  list.push_back(Ref<T>(item));
+}
+
+// The world whose layout is being applied now: placement read during layout must not start it again.
+const World* g_layingOut = nullptr;
+
+int Depth(const Node& n) {
+  int d = 0;
+  for (const Node* p = n.Parent(); p; p = p->Parent()) ++d;
+  return d;
+}
+
+}  // namespace
+
+// --- Button ---
+
+void Button::SetInteractable(bool on) {
+  _interactable = on;
+  if (!on) _pressed = false;
+  Graphic* g = targetGraphic ? targetGraphic : GetComponent<Graphic>();
+  if (g) g->SetTint(on ? (_pressed ? kPressedTint : Color::White()) : disabledTint);
+}
+
+void Button::Press() {
+  if (!_interactable || !IsActiveAndEnabled()) return;
+  _onClick.Raise();  // raised over a copy: a listener may remove itself or others
+}
+
+void Button::OnPointerDown(PointerEventData&) {
+  if (!_interactable) return;
+  _pressed = true;
+  if (Graphic* g = targetGraphic ? targetGraphic : GetComponent<Graphic>()) g->SetTint(kPressedTint);
+}
+
+void Button::OnPointerUp(PointerEventData&) {
+  _pressed = false;
+  if (Graphic* g = targetGraphic ? targetGraphic : GetComponent<Graphic>())
+    g->SetTint(_interactable ? Color::White() : disabledTint);
+}
+
+void Button::OnPointerClick(PointerEventData&) { Press(); }
+
+// --- HorizontalLayoutGroup ---
+
+void HorizontalLayoutGroup::SetSpacing(float s) {
+  _spacing = s;
+  GetWorld().MarkLayoutDirty();
+}
+
+void HorizontalLayoutGroup::OnEnable() {
+  Register(LayoutGroups(), *this);
+  GetWorld().MarkLayoutDirty();
+}
+
+void HorizontalLayoutGroup::OnDisable() { GetWorld().MarkLayoutDirty(); }
+
+void HorizontalLayoutGroup::Rebuild() {
+  Node& node = GetNode();
+  const Rect r = node.LocalRect();
+  float anchorY = 0.5f;
+  if (childAlignment == VerticalAlign::Top) anchorY = 1.0f;
+  if (childAlignment == VerticalAlign::Bottom) anchorY = 0.0f;
+  float cursor = 0.0f;
+  for (const auto& owned : node.Children()) {
+    Node& child = *owned;
+    if (child.Destroyed() || !child.ActiveSelf() || child.IgnoreLayout()) continue;
+    Vec2 size = child.RectSize();
+    if (controlChildHeight) size.y = r.height;
+    const Vec2 pivot = child.Pivot();
+    float y = 0.0f;
+    switch (childAlignment) {
+      case VerticalAlign::Top: y = -size.y * (1.0f - pivot.y); break;
+      case VerticalAlign::Middle: y = size.y * (pivot.y - 0.5f); break;
+      case VerticalAlign::Bottom: y = size.y * pivot.y; break;
+    }
+    child.SetAnchors({0.0f, anchorY}, {0.0f, anchorY});
+    child.SetSizeDelta(size);
+    child.SetAnchoredPosition({cursor + size.x * pivot.x, y});
+    cursor += size.x + _spacing;
+  }
+}
+
+// --- ScrollView ---
+
+float ScrollView::ViewportWidth() const {
+  const Node* v = viewport ? viewport : &GetNode();
+  return v->RectSize().x;
+}
+
+float ScrollView::ContentWidth() const { return content ? content->RectSize().x : 0.0f; }
+
+float ScrollView::HorizontalNormalizedPosition() const {
+  // Content that fits the viewport has nowhere to scroll.
+  if (ContentWidth() <= ViewportWidth()) return 0.0f;
+  return _p;
+}
+
+void ScrollView::SetHorizontalNormalizedPosition(float p) {
+  _velocity = 0.0f;
+  MoveTo(p);
+}
+
+void ScrollView::ApplyContent(float contentWidth, float viewportWidth) {
+  if (!content) return;
+  const float x = contentWidth > viewportWidth ? -_p * (contentWidth - viewportWidth) : 0.0f;
+  const Vec2 a = content->AnchoredPosition();
+  if (a.x != x) content->SetAnchoredPosition({x, a.y});
+}
+
+void ScrollView::MoveTo(float p) {
+  const float t = ContentWidth();
+  const float w = ViewportWidth();
+  const float next = t <= w ? 0.0f : Clamp01(p);
+  const bool changed = next != _p;
+  _p = next;
+  ApplyContent(t, w);
+  // Stored before raising: a listener may read it or move this or another view.
+  if (changed) ValueChanged.Raise(Vec2{_p, 0.0f});
+}
+
+void ScrollView::SetContentX(float x, bool notify) {
+  const float range = ContentWidth() - ViewportWidth();
+  const float p = range > 0.0f ? -x / range : 0.0f;
+  if (notify) {
+    MoveTo(p);
+  } else {
+    _p = range > 0.0f ? Clamp01(p) : 0.0f;
+    ApplyContent(ContentWidth(), ViewportWidth());
+  }
+}
+
+void ScrollView::OnBeginDrag(PointerEventData& e) {
+  if (!content) return;
+  _dragging = true;
+  _velocity = 0.0f;
+  _dragStartPointer = e.position;
+  _dragStartP = _p;
+}
+
+void ScrollView::OnDrag(PointerEventData& e) {
+  if (!_dragging || !content) return;
+  const float t = ContentWidth();
+  const float w = ViewportWidth();
+  if (t <= w) {
+    MoveTo(0.0f);
+    return;
+  }
+  // The finger moves in screen pixels; the content moves in its parent's units.
+  float scale = content->Parent() ? std::fabs(content->Parent()->WorldScale().x) : 1.0f;
+  if (!(scale > 0.0f)) scale = 1.0f;
+  const float startX = -_dragStartP * (t - w);
+  const float x = startX + (e.position.x - _dragStartPointer.x) / scale;
+  MoveTo(-x / (t - w));
+}
+
+void ScrollView::OnEndDrag(PointerEventData&) {
+  _dragging = false;
+  if (!inertia) _velocity = 0.0f;
+}
+
+void ScrollView::Update() {
+  const float dt = GetWorld().UnscaledDeltaTime();
+  const float t = ContentWidth();
+  const float w = ViewportWidth();
+  if (t <= w) {
+    // The content shrank to fit (or always did): back to 0, notified once if that is a change.
+    _velocity = 0.0f;
+    MoveTo(0.0f);
+    _prevP = _p;
+    return;
+  }
+  ApplyContent(t, w);  // the content's width may have changed since the last frame
+  if (_dragging) {
+    if (dt > 0.0f) {
+      const float v = (_p - _prevP) / dt;
+      _velocity = Lerp(_velocity, v, std::fmin(1.0f, dt * 10.0f));
+    }
+  } else if (inertia && _velocity != 0.0f && dt > 0.0f) {
+    _velocity *= std::pow(decelerationRate, dt);
+    // Under a pixel a second the glide is over.
+    if (std::fabs(_velocity) * (t - w) < 1.0f) {
+      _velocity = 0.0f;
+    } else {
+      const float next = _p + _velocity * dt;
+      if (next <= 0.0f || next >= 1.0f) _velocity = 0.0f;
+      MoveTo(next);
+    }
+  }
+  _prevP = _p;
+}
+
+// --- Slider ---
+
+void Slider::SetValue(float v) {
+  const float next = Clamp01(v);
+  if (next == _value) return;
+  _value = next;
+  Refresh();
+  ValueChanged.Raise(_value);
+}
+
+void Slider::Refresh() {
+  if (fillRect) {
+    fillRect->SetAnchorMin({0.0f, fillRect->AnchorMin().y});
+    fillRect->SetAnchorMax({_value, fillRect->AnchorMax().y});
+  }
+  if (handleRect) {
+    handleRect->SetAnchorMin({_value, handleRect->AnchorMin().y});
+    handleRect->SetAnchorMax({_value, handleRect->AnchorMax().y});
+  }
+}
+
+// --- Canvas ---
+
+void Canvas::Fit() {
+  World& world = GetWorld();
+  const float scale = world.CanvasScale();
+  const Vec2 screen = world.ScreenSize();
+  Node& node = GetNode();
+  node.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  node.SetPivot({0.5f, 0.5f});
+  node.SetSizeDelta(screen / scale);
+  node.SetLocalScale(Vec2{scale, scale});
+  node.SetRotation(0.0f);
+  node.SetWorldPosition(screen * 0.5f);
+  _fittedScreen = screen;
+  _fittedScale = scale;
+}
+
+void Canvas::OnEnable() {
+  Register(Canvases(), *this);
+  GetWorld().MarkLayoutDirty();
+}
+
+void Canvas::Update() {
+  World& world = GetWorld();
+  if (world.ScreenSize() != _fittedScreen || world.CanvasScale() != _fittedScale) Fit();
+}
+
+// --- the world's share: canvas scale and the lazy layout pass ---
+
+float World::CanvasScale() const {
+  const float w = _screenSize.x, h = _screenSize.y;
+  if (!(w > 0.0f) || !(h > 0.0f)) return 1.0f;
+  const float logW = std::log2(w / Canvas::kReferenceSize.x);
+  const float logH = std::log2(h / Canvas::kReferenceSize.y);
+  return std::exp2(Lerp(logW, logH, 0.5f));
+}
+
+void World::EnsureLayout() const {
+  if (!_layoutDirty || g_layingOut == this) return;
+  const World* outer = g_layingOut;
+  g_layingOut = this;
+
+  auto& canvases = Canvases();
+  std::erase_if(canvases, [](const Ref<Canvas>& r) { return !r; });
+  for (size_t i = 0; i < canvases.size(); ++i) {
+    Canvas* c = canvases[i].Get();
+    if (c && &c->GetWorld() == this && c->IsActiveAndEnabled()) c->Fit();
+  }
+
+  // Outer groups first: an outer group may stretch an inner group before it arranges its own row.
+  auto& groups = LayoutGroups();
+  std::erase_if(groups, [](const Ref<HorizontalLayoutGroup>& r) { return !r; });
+  static std::vector<std::pair<int, HorizontalLayoutGroup*>> order;
+  order.clear();
+  for (const auto& r : groups) {
+    HorizontalLayoutGroup* g = r.Get();
+    if (g && &g->GetWorld() == this && g->IsActiveAndEnabled()) order.emplace_back(Depth(g->GetNode()), g);
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [depth, group] : order) group->Rebuild();
+
+  g_layingOut = outer;
+  // What layout itself wrote does not call for another pass.
+  _layoutDirty = false;
+}
+
+}  // namespace platform

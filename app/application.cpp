@@ -1,0 +1,192 @@
+#include "app/application.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "platform/draw_list.h"
+#include "platform/log.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_platform_facts.h"
+#include "platform/settings_store.h"
+#include "platform/sprite.h"
+#include "platform/world.h"
+#include "screens/screen_builders.h"
+
+#ifndef NUMBERPATH_ASSETS_DIR
+#define NUMBERPATH_ASSETS_DIR "assets"
+#endif
+
+namespace game {
+
+namespace {
+
+constexpr float kScreenshotStep = 1.0f / 60.0f;
+constexpr float kMaxFrameSeconds = 0.1f;
+constexpr int kMainMenuFrameLimit = 600;  // the start-up screen opens the menu on its first frame
+
+std::string SettingsSummary(const platform::SettingsStore& store) {
+  std::string text;
+  for (const auto& [key, value] : store.All()) {
+    if (!text.empty()) text += ' ';
+    text += key + "=" + std::to_string(value);
+  }
+  return text.empty() ? "(none)" : text;
+}
+
+// Opens the settings file in the data folder (made if missing); stays in memory when there is none.
+void OpenSettings(platform::World& world, const CommandLineOptions& options) {
+  std::string folder = options.dataDir ? *options.dataDir : platform::sdl::PreferencesFolder();
+  if (folder.empty()) {
+    world.GetLog().Warning("No preferences folder: settings are kept for this run only");
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!std::filesystem::is_directory(folder, ec)) {
+    world.GetLog().Warning("Settings folder '" + folder + "' cannot be made: settings are kept for this run only");
+    return;
+  }
+  std::string path = (std::filesystem::path(folder) / "settings.txt").string();
+  world.ReplaceSettings(std::make_unique<platform::FileSettingsStore>(path, world.GetLog()));
+  world.GetLog().Info("Settings file: " + path);
+  world.GetLog().Info("Settings read: " + SettingsSummary(world.Settings()));
+}
+
+// Runs the game on a fixed step until the start-up screen has handed over to the main menu.
+bool RunToMainMenu(platform::World& world) {
+  for (int frame = 0; frame < kMainMenuFrameLimit && world.CurrentScreen() != "MainMenu"; ++frame) {
+    if (world.QuitRequested()) return false;
+    world.Step(kScreenshotStep, kScreenshotStep);
+  }
+  return world.CurrentScreen() == "MainMenu";
+}
+
+int RunScreenshot(platform::World& world, platform::sdl::SdlHost& host, const CommandLineOptions& options) {
+  bool startup = options.screen == kStartupScreenName;
+  if (!startup) {
+    if (!RunToMainMenu(world)) {
+      std::fprintf(stderr, "numberpath: the main menu did not open; no screenshot written\n");
+      return 1;
+    }
+    if (options.screen != "MainMenu") {
+      world.OpenScreen(options.screen);
+      world.Step(kScreenshotStep, kScreenshotStep);  // the screen is built at the end of this frame
+    }
+    long long frames = std::llround(options.after / kScreenshotStep);
+    for (long long i = 0; i < frames && !world.QuitRequested(); ++i) world.Step(kScreenshotStep, kScreenshotStep);
+  }
+  platform::DrawList list;
+  world.BuildDrawList(list);
+  std::string error = host.SaveScreenshot(list, options.screenshot);
+  if (!error.empty()) {
+    std::fprintf(stderr, "numberpath: screenshot failed: %s\n", error.c_str());
+    return 1;
+  }
+  world.GetLog().Info("Screenshot of " + options.screen + " written to " + options.screenshot);
+  return 0;
+}
+
+int RunWindow(platform::World& world, platform::sdl::SdlHost& host, const CommandLineOptions& options) {
+  platform::DrawList list;
+  bool audioTried = false;
+  double last = host.Now();
+  const double started = last;
+  bool presentedMenu = false;
+  for (;;) {
+    const double frameStart = host.Now();
+    if (!host.PumpEvents(world)) {
+      world.Quit();
+      break;
+    }
+    float dt = static_cast<float>(frameStart - last);
+    last = frameStart;
+    // A long stall (a dragged window, a debugger) must not fling the animations forward.
+    if (!(dt >= 0.0f)) dt = 0.0f;
+    if (dt > kMaxFrameSeconds) dt = kMaxFrameSeconds;
+    world.SetScreenSize(host.PixelSize());
+    world.Tick(dt);
+    if (world.QuitRequested()) break;
+    world.BuildDrawList(list);
+    bool presented = host.PresentIfChanged(list);
+    if (presented && world.CurrentScreen() == "MainMenu") presentedMenu = true;
+    if (options.exitAfterFirstFrame) {
+      if (presentedMenu) break;
+      if (frameStart - started > 10.0) {
+        std::fprintf(stderr, "numberpath: the main menu was not presented within 10 seconds\n");
+        return 1;
+      }
+    }
+    if (!audioTried && presentedMenu) {
+      // Opened after the first frame is on screen, so a slow sound server never delays it.
+      audioTried = true;
+      std::string why = host.Audio().Open();
+      if (!why.empty()) world.GetLog().Warning("Sound is off for this run: " + why);
+    }
+    if (!(presented && host.PresentWaits())) host.SleepUntil(frameStart + host.FramePeriod());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunApplication(const CommandLineOptions& options) {
+  const bool screenshot = !options.screenshot.empty();
+  platform::sdl::SdlHost host;
+  platform::sdl::HostOptions hostOptions;
+  hostOptions.offscreen = screenshot;
+  hostOptions.width = options.windowWidth;
+  hostOptions.height = options.windowHeight;
+  hostOptions.fullscreen = options.fullscreen;
+  hostOptions.title = "Number Path - Sayı Yolu";
+  std::string error = host.Start(hostOptions);
+  if (!error.empty()) {
+    std::fprintf(stderr, "numberpath: %s\n", error.c_str());
+    return 1;
+  }
+
+  const std::string assets = platform::sdl::FindAssetFolder(NUMBERPATH_ASSETS_DIR);
+  platform::SetAssetDirectory(assets);
+
+  platform::WorldServices services;
+  services.audio = &host.Audio();
+  services.font = &host.Font();
+  services.culture = options.culture ? *options.culture : platform::sdl::PreferredCulture("en-US");
+  if (options.seed) services.seed = *options.seed;
+  else if (!screenshot) services.seed = static_cast<uint32_t>(std::fmod(host.Now() * 1000003.0, 4294967296.0));
+  services.screenSize = host.PixelSize();
+
+  platform::World world(std::move(services));
+  platform::Log& log = world.GetLog();
+  log.SetKeep(false);  // a long session would otherwise keep every line
+  const bool verbose = options.verbose;
+  log.sink = [verbose](const platform::LogLine& line) {
+    if (line.level == platform::LogLevel::Warning) std::fprintf(stderr, "warning: %s\n", line.text.c_str());
+    else if (verbose) std::fprintf(stderr, "info: %s\n", line.text.c_str());
+  };
+  host.SetLog(&log);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(assets, ec))
+    log.Warning("Asset folder '" + assets + "' is missing: pictures and text are not drawn");
+  else
+    host.Font().Open(assets, &log);
+  log.Info("Renderer: " + host.RendererName() + ", culture " + world.CultureName());
+  OpenSettings(world, options);
+
+  GameConfig config;
+  config.rhythm = options.rhythm;
+  RegisterGameScreens(world.Screens(), config);
+  if (screenshot && options.screen != kStartupScreenName && !world.Screens().Has(options.screen)) {
+    std::fprintf(stderr, "numberpath: unknown screen '%s' for --screen (try MainMenu or Startup)\n", options.screen.c_str());
+    return 2;
+  }
+  world.LoadFirstScreen(BuildStartupScreen);
+
+  int code = screenshot ? RunScreenshot(world, host, options) : RunWindow(world, host, options);
+  log.Info("Settings at exit: " + SettingsSummary(world.Settings()));
+  return code;
+}
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+// Draws the engine's draw list with SDL_RenderGeometry: solid triangles, pictures rasterised at
+// the size they are drawn, and glyph quads from the font's atlases, each with its clip rectangle.
+
+#include <vector>
+
+#include "platform/draw_list.h"
+#include "platform/sdl/sdl_sprite_cache.h"
+
+struct SDL_Renderer;
+struct SDL_Vertex;
+
+namespace platform {
+class Log;
+}
+
+namespace platform::sdl {
+
+class SdlFontSource;
+
+class SdlDrawListRenderer {
+ public:
+  // `font` may be null (no text is drawn); neither pointer is owned.
+  SdlDrawListRenderer(SDL_Renderer* renderer, SdlFontSource* font, Log* log);
+  ~SdlDrawListRenderer();
+  SdlDrawListRenderer(const SdlDrawListRenderer&) = delete;
+  SdlDrawListRenderer& operator=(const SdlDrawListRenderer&) = delete;
+
+  // Clears the target and draws the list (window pixels, top-left origin); does not present.
+  void Draw(const DrawList& list);
+  SdlSpriteCache& Sprites() { return _sprites; }
+
+ private:
+  SDL_Renderer* _renderer;
+  SdlFontSource* _font;
+  SdlSpriteCache _sprites;
+  std::vector<SDL_Vertex> _vertices;
+  std::vector<int> _indices;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,102 @@
+#pragma once
+// Text for the SDL backend: Andika through SDL2_ttf, one glyph atlas per pixel size and face.
+//
+// Glyph coordinates are handed out in a fixed virtual atlas space (kVirtualAtlasSide pixels a side)
+// so that an atlas can grow, or give back its pixels and paint them again later, without moving
+// any glyph: labels keep the coordinates they were built with. The renderer maps them onto the
+// atlas texture's real size (AtlasScale).
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/font.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform {
+class Log;
+}
+
+namespace platform::sdl {
+
+inline constexpr int kVirtualAtlasSide = 4096;
+
+class SdlFontSource final : public FontSource {
+ public:
+  // Without Open, text keeps its layout (half the size per letter) but draws nothing.
+  explicit SdlFontSource(size_t pixelBudgetBytes = 32u << 20) : _budget(pixelBudgetBytes) {}
+  ~SdlFontSource() override;
+  SdlFontSource(const SdlFontSource&) = delete;
+  SdlFontSource& operator=(const SdlFontSource&) = delete;
+
+  // Finds Andika-Regular.ttf and Andika-Bold.ttf in the folder; false (with one warning in `log`,
+  // which may be null and is kept for later warnings) when the regular face is missing.
+  bool Open(const std::string& fontFolder, Log* log);
+  bool HasFont() const { return !_regularPath.empty(); }
+  GlyphInfo Glyph(char32_t codePoint, int pixelSize, bool bold) override;
+  float Ascent(int pixelSize, bool bold) override;
+  float Descent(int pixelSize, bool bold) override;
+
+  // The atlas texture of a size and face, painted and uploaded as needed; nullptr when there is
+  // none. `scaleU`, `scaleV` map the handed-out coordinates onto the texture.
+  SDL_Texture* AtlasTexture(SDL_Renderer* renderer, int pixelSize, bool bold, float& scaleU, float& scaleV);
+  // Gives back the pixels of atlases not drawn lately while over budget (their layout stays).
+  void EndFrame();
+  // Drops every texture (the renderer is going away); atlases paint again on the next use.
+  void ReleaseTextures();
+  size_t PixelBytes() const;
+
+ private:
+  struct GlyphSlot {
+    GlyphInfo info;
+    int x = 0, y = 0, w = 0, h = 0;  // in the atlas, pixels; w = 0 for glyphs without ink
+    int offsetX = 0, offsetY = 0;    // where the slot's pixels sit in the rendered glyph surface
+  };
+  struct Atlas {
+    int pixelSize = 0;
+    bool bold = false;
+    int width = 0, height = 0;       // current real size
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    std::map<char32_t, GlyphSlot> glyphs;
+    SDL_Surface* pixels = nullptr;   // nullptr while given back
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0, textureHeight = 0;
+    bool dirty = false;
+    bool full = false;               // warned once: no room at the largest size
+    uint64_t lastFrame = 0;
+    float ascent = 0, descent = 0;
+  };
+  struct FontKey {
+    int size;
+    bool bold;
+    bool operator<(const FontKey& o) const { return size != o.size ? size < o.size : bold < o.bold; }
+  };
+
+  TTF_Font* FontFor(int pixelSize, bool bold);
+  Atlas& AtlasFor(int pixelSize, bool bold);
+  bool EnsurePixels(Atlas& atlas);
+  bool Grow(Atlas& atlas);
+  bool Pack(Atlas& atlas, int w, int h, int& x, int& y);
+  // Copies the glyph's pixels into its slot; renders it first unless `rendered` is given.
+  bool Paint(Atlas& atlas, char32_t codePoint, const GlyphSlot& slot, SDL_Surface* rendered = nullptr);
+  void FreePixels(Atlas& atlas);
+
+  std::string _regularPath;
+  std::string _boldPath;
+  Log* _log = nullptr;
+  size_t _budget;
+  uint64_t _frame = 1;
+  std::map<FontKey, TTF_Font*> _fonts;
+  std::vector<FontKey> _fontOrder;   // most recently opened last, for closing the oldest
+  std::map<FontKey, std::unique_ptr<Atlas>> _atlases;
+  bool _ttfReady = false;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,58 @@
+#include "platform/sdl/sdl_platform_facts.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace platform::sdl {
+
+std::string CultureName(std::string_view language, std::string_view country) {
+  if (language.empty()) return {};
+  std::string name(language);
+  if (!country.empty()) {
+    name += '-';
+    name += country;
+  }
+  return name;
+}
+
+std::string PreferredCulture(const std::string& fallback) {
+  SDL_Locale* locales = SDL_GetPreferredLocales();
+  if (!locales) return fallback;
+  std::string name;
+  for (SDL_Locale* l = locales; l->language; ++l) {
+    name = CultureName(l->language, l->country ? l->country : "");
+    if (!name.empty()) break;
+  }
+  SDL_free(locales);
+  return name.empty() ? fallback : name;
+}
+
+std::string PreferencesFolder() {
+  char* path = SDL_GetPrefPath("NumberPath", "NumberPath");
+  if (!path) return {};
+  std::string folder = path;
+  SDL_free(path);
+  return folder;
+}
+
+std::string FindAssetFolder(const std::string& compiledDefault) {
+  char* base = SDL_GetBasePath();
+  if (base) {
+    std::filesystem::path candidate = std::filesystem::path(base) / ".." / "assets";
+    SDL_free(base);
+    std::error_code ec;
+    if (std::filesystem::exists(candidate / "Andika-Regular.ttf", ec)) {
+      return std::filesystem::weakly_canonical(candidate, ec).string();
+    }
+    // Any SVG at all marks the folder as ours.
+    if (std::filesystem::is_directory(candidate, ec)) {
+      for (auto& entry : std::filesystem::directory_iterator(candidate, ec))
+        if (entry.path().extension() == ".svg") return std::filesystem::weakly_canonical(candidate, ec).string();
+    }
+  }
+  return compiledDefault;
+}
+
+}  // namespace platform::sdl

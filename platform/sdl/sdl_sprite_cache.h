@@ -1,0 +1,63 @@
+#pragma once
+// Pictures for the SDL renderer: each SVG rasterised at the pixel size a draw command asks for,
+// kept as a texture per (picture, size), within a byte budget (least recently drawn go first).
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+struct Sprite;
+class Log;
+}  // namespace platform
+
+namespace platform::sdl {
+
+// Gives `<svg` root element the exact pixel size and lets it stretch to it: the SVG text with the
+// root's width, height and preserveAspectRatio replaced. Returns "" when there is no root element.
+std::string SizedSvgText(const std::string& svg, int width, int height);
+
+class SdlSpriteCache {
+ public:
+  SdlSpriteCache(SDL_Renderer* renderer, Log* log, size_t budgetBytes = 96u << 20);
+  ~SdlSpriteCache();
+  SdlSpriteCache(const SdlSpriteCache&) = delete;
+  SdlSpriteCache& operator=(const SdlSpriteCache&) = delete;
+
+  // The texture of the picture at that pixel size, or nullptr (one warning per picture) when it
+  // cannot be read or rasterised. Valid until the next call of EndFrame.
+  SDL_Texture* Texture(const Sprite& sprite, int width, int height);
+  // Drops the least recently drawn textures while over budget, never one drawn this frame.
+  void EndFrame();
+  size_t BytesInUse() const { return _bytes; }
+  size_t TextureCount() const { return _entries.size(); }
+
+ private:
+  using Key = std::tuple<const Sprite*, int, int>;
+  struct Entry {
+    SDL_Texture* texture = nullptr;  // nullptr: failed, do not retry at this size
+    size_t bytes = 0;
+    uint64_t lastFrame = 0;
+    std::list<Key>::iterator lru;
+  };
+  SDL_Texture* Rasterise(const Sprite& sprite, int width, int height);
+  const std::string* SvgText(const Sprite& sprite);
+
+  SDL_Renderer* _renderer;
+  Log* _log;
+  size_t _budget;
+  size_t _bytes = 0;
+  uint64_t _frame = 1;
+  std::map<Key, Entry> _entries;
+  std::list<Key> _lru;  // front: most recently drawn
+  std::map<const Sprite*, std::string> _svgText;  // file contents, read once per picture
+  std::set<const Sprite*> _warned;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,118 @@
+#include "exercises/groups/repeated_group_controls.h"
+
+#include "platform/world.h"
+#include "presentation/audio_controller.h"
+#include "widgets/drag_button.h"
+#include "widgets/number_line_controller.h"
+#include "widgets/number_stack_controls.h"
+#include "widgets/number_utils.h"
+#include "widgets/tutorial_hand.h"
+
+namespace game {
+
+using platform::Ref;
+
+RepeatedGroupControls::RepeatedGroupControls() : ExerciseControls(kLineLength) {}
+
+bool RepeatedGroupControls::IsComplete() const {
+  return _placedButtonCount > 0 && rhsNumber > 0 && rhsNumber * (_placedButtonCount + 1) > 100;
+}
+
+void RepeatedGroupControls::Start() {
+  if (_refreshButton) _refreshButton->SetActive(false);
+  InitializeConfiguredTiles(false);
+  ClearTexts();
+  // 100 / 101: ten of the 101 cells are in view at once.
+  const float width = BuildNumberLine(100.0f / static_cast<float>(_lineLength));
+  if (_bottomControls) _bottomControls->SetAreaWidth(width);
+  Ref<RepeatedGroupControls> self(this);
+  if (_leftArrow)
+    _leftArrow->AddListener(platform::ListenerKey::Of(this, 10), [self] {
+      if (self) self->OnLeftArrowClicked();
+    });
+  if (_rightArrow)
+    _rightArrow->AddListener(platform::ListenerKey::Of(this, 11), [self] {
+      if (self) self->OnRightArrowClicked();
+    });
+  StartTutorialIfUnseen();
+}
+
+void RepeatedGroupControls::Update() {
+  // The keys step the line exactly as the arrow buttons do.
+  const platform::InputState& input = GetWorld().Input();
+  if (input.KeyWentDown(platform::Key::Left))
+    OnLeftArrowClicked();
+  else if (input.KeyWentDown(platform::Key::Right))
+    OnRightArrowClicked();
+}
+
+void RepeatedGroupControls::OnLeftArrowClicked() {
+  if (_numberLineControls) _numberLineControls->ScrollByIndex(-1);
+  AudioController::Play(ZorvikAudio::SlideNumberLine, 0.0f);
+}
+
+void RepeatedGroupControls::OnRightArrowClicked() {
+  if (_numberLineControls) _numberLineControls->ScrollByIndex(1);
+  AudioController::Play(ZorvikAudio::SlideNumberLine, 0.0f);
+}
+
+void RepeatedGroupControls::SetBottomLineNumberCount(int count) {
+  if (!_numberLineControls || count <= 0) return;
+  const float width = _numberLineControls->SetNumbers(false, platform::Color::White(), 10.0f / static_cast<float>(count),
+                                                      NumberUtils::GetNumberSeries(1, 101, true));
+  if (!_bottomControls) return;
+  _bottomControls->SetAreaWidth(width);
+  // The tile just laid is laid again while its first slide still runs; both run, the newer wins,
+  // and the first one's completion still thaws the stack.
+  _bottomControls->ResizeDragButtons(101, true);
+}
+
+void RepeatedGroupControls::ShowCount(int p) {
+  if (p < _currentVisibleNumberCount ||
+      _currentVisibleNumberCount + _visibleNumberCountIncrements > _maxVisibleNumberCount) {
+    if (_numberLineControls) _numberLineControls->ScrollToNumber(p + 1);
+  } else {
+    _currentVisibleNumberCount += _visibleNumberCountIncrements;
+    SetBottomLineNumberCount(_currentVisibleNumberCount);
+  }
+}
+
+std::function<void()> RepeatedGroupControls::OnPlacedCallback() {
+  Ref<RepeatedGroupControls> self(this);
+  return [self] {
+    if (!self || !self->_numberStack) return;
+    // The next group must still end on the line's last cell or before it.
+    const bool allowed = self->rhsNumber * (self->_placedButtonCount + 1) <= 100;
+    self->_numberStack->ToggleDraggableButtons(allowed, allowed);
+  };
+}
+
+void RepeatedGroupControls::OnHit(DragButton& tile) {
+  tile.SetEnabled(false);
+  tile.ToggleFit(true);
+  RouteStep(tile);
+}
+
+void RepeatedGroupControls::OnMiss(DragButton& tile) {
+  tile.ReturnToSlot();
+  // A tutorial that has already ended is not started again by a miss.
+  if (_tutorialRoutine.Running()) ResetTutorial();
+}
+
+platform::Routine RepeatedGroupControls::TutorialRoutine() {
+  co_await WaitForScreen();
+  const platform::Vec2 destination = CaptureTarget();
+  if (!_numberDropped) {
+    if (_tutorialHand && _tutorialDragButton)
+      _tutorialHand->MoveTo(_tutorialDragButton->GetNode().WorldPosition(), destination);
+    co_await platform::WaitUntil([this] { return _numberDropped; });
+  }
+  if (_tutorialHand) {
+    _tutorialHand->StopTween();
+    _tutorialHand->GetNode().Destroy();
+  }
+  _tutorialHand.Reset();
+  MarkTutorialSeen();
+}
+
+}  // namespace game

@@ -1,0 +1,65 @@
+#pragma once
+// RepeatedGroupControls: what the multiplication screen and the skip-counting screen share. Tiles
+// are laid one group after the other along a line of the cells 0 to 100, starting at cell 1; a
+// fresh copy of the tile comes back after every drop; the view widens from 10 to 20 to 30 cells as
+// the count grows, and scrolls once it cannot widen any more. The arrow buttons and the arrow keys
+// step the line by one cell.
+
+#include "exercises/frame/exercise_controls.h"
+#include "platform/ui.h"
+
+namespace game {
+
+class RepeatedGroupControls : public ExerciseControls {
+ public:
+  static constexpr int kLineLength = 101;  // the cells 0 to 100
+
+  RepeatedGroupControls();
+
+  // --- configuration (written by the screen builder only) ---
+  platform::Ref<platform::Button> _leftArrow;
+  platform::Ref<platform::Button> _rightArrow;
+  // The tile line, the drop field and its box under the names these screens give them; they are
+  // the frame's `_controls`, `_fieldInteractable` and `_fieldBox`.
+  platform::Ref<NumberLineController>& _bottomControls = _controls;
+  platform::Ref<platform::Node>& _bottomFieldInteractable = _fieldInteractable;
+  platform::Ref<platform::BoxCollider>& _bottomFieldBox = _fieldBox;
+
+  // Step the number line one cell left / right, with the slide cue.
+  void OnLeftArrowClicked();
+  void OnRightArrowClicked();
+  // Builds the number line again so that `count` cells are in view, and lays every tile anew.
+  void SetBottomLineNumberCount(int count);
+
+  // --- what the screen shows about itself ---
+  int PlacedButtonCount() const { return _placedButtonCount; }
+  int CurrentVisibleNumberCount() const { return _currentVisibleNumberCount; }
+  bool NumberDropped() const { return _numberDropped; }
+  // The next group would run past 100: nothing more can be laid.
+  bool IsComplete() const override;
+
+ protected:
+  void Start() override;
+  void Update() override;
+  // A placed tile stays listened to but is disabled, so that it raises nothing more.
+  void OnHit(DragButton& tile) override;
+  void OnMiss(DragButton& tile) override;
+  platform::Routine TutorialRoutine() override;
+
+  // Scrolls so that cell p is the rightmost in view, or widens the view by one step.
+  void ShowCount(int p);
+  // Runs when a laid tile has slid into place: the fresh copy can be dragged while the next group
+  // still ends on the line.
+  std::function<void()> OnPlacedCallback();
+  // Listens to a tile that the stack has just made.
+  virtual void ListenToFreshTile(DragButton& tile) { SubscribeTile(tile); }
+
+  platform::Ref<DragButton> _bottomButton;  // the tile accepted last
+  int _currentVisibleNumberCount = 10;
+  int _visibleNumberCountIncrements = 10;
+  int _maxVisibleNumberCount = 30;
+  int _placedButtonCount = 0;
+  bool _numberDropped = false;
+};
+
+}  // namespace game

@@ -1,0 +1,120 @@
+#include "exercises/groups/rythmical_controls_v2.h"
+
+#include <string>
+
+#include "platform/world.h"
+#include "presentation/audio_controller.h"
+#include "shell/consistent_data.h"
+#include "widgets/drag_button.h"
+#include "widgets/number.h"
+#include "widgets/number_line_controller.h"
+#include "widgets/number_stack_controls.h"
+#include "widgets/number_utils.h"
+
+namespace game {
+
+using platform::Ref;
+
+bool RythmicalControlsv2::TutorialSeen() const { return ConsistentData::RythmicalTutorial(); }
+
+void RythmicalControlsv2::MarkTutorialSeen() { ConsistentData::SetRythmicalTutorial(true); }
+
+void RythmicalControlsv2::RangeSelection(int n) {
+  if (_numberLineControls) {
+    // 100 / 101: ten of the cells 0 to 100 in view.
+    const float width = _numberLineControls->SetNumbers(false, platform::Color::White(),
+                                                        100.0f / static_cast<float>(_lineLength),
+                                                        NumberUtils::GetNumberSeries(1, 101, true));
+    if (_bottomControls) _bottomControls->SetAreaWidth(width);
+    // The line is at its start: the cells n − 10 to n − 1 come into view.
+    _numberLineControls->ScrollByIndex(n - (n % 10) - 10);
+  }
+  Ref<RythmicalControlsv2> self(this);
+  BindCells([self](int value) { if (self) self->NumberSelection(value); }, false);
+  _selectedRange = n;
+  _rangeSelected = true;
+  if (_tutorialButton) _tutorialButton->SetActive(false);
+}
+
+void RythmicalControlsv2::NumberSelection(int s) {
+  if (!_tutorialRoutine) ThawStack();
+  AudioController::Play(ZorvikAudio::SlideNumberLine, 0.0f);
+  if (_numberLineControls) {
+    _numberLineControls->HideAllExcept(s);
+    _startingNumber = _numberLineControls->At(s);
+  }
+  GetWorld().GetLog().Info(std::to_string(_startingNumber ? _startingNumber->Value() : s));
+  // Counting goes on from the number tapped, also when it is the count reached so far.
+  _currentCount = s;
+  _numberSelected = true;
+}
+
+bool RythmicalControlsv2::IsForward(const DragButton& tile) const {
+  if (!_startingNumber) return true;
+  const float dx = tile.GetNode().WorldPosition().x - _startingNumber->GetNode().WorldPosition().x;
+  return dx >= 0.0f;
+}
+
+void RythmicalControlsv2::OnHit(DragButton& tile) {
+  const int n = tile.Number();
+  const int next = IsForward(tile) ? _currentCount + n : _currentCount - n;
+  if (!_startingNumber || n <= 0 || next < 0 || next > kLastCell) {
+    OnMiss(tile);
+    return;
+  }
+  DecadeChoiceControls::OnHit(tile);
+}
+
+void RythmicalControlsv2::OnNumberDropped(DragButton& tile) {
+  const int n = tile.Number();
+  if (!_bottomButton) {
+    _bottomButton = tile;
+    if (_numberStack) _numberStack->HideAllExcept(n - 1);
+  }
+  placedButtonCount += 1;
+  FreezeStack();
+  const bool forward = IsForward(tile);
+  const int s = _currentCount;
+  const int startCell = forward ? s + 1 : s - n;
+  const int count = forward ? s + n : s - n;
+  _currentCount = count;
+  const float length = static_cast<float>(_lineLength);
+  Ref<RythmicalControlsv2> self(this);
+  Ref<DragButton> laid(tile);
+  if (_bottomControls)
+    _bottomControls->PlaceDragButton(
+        tile, static_cast<float>(n) / length, static_cast<float>(startCell) / length,
+        [self, laid, count, n, forward] {
+          if (self) self->OnJumpPlaced(laid.Get(), count, n, forward);
+        },
+        true);
+  _numberDropped = true;
+}
+
+void RythmicalControlsv2::OnJumpPlaced(DragButton* tile, int currentCount, int n, bool forward) {
+  if (_numberStack && tile) _numberStack->DiscardButton(*tile, false);
+  const bool over = forward ? currentCount >= kLastCell : currentCount - n < 0;
+  if (over) {
+    _over = true;
+    if (_refreshButton) _refreshButton->SetActive(true);
+  } else {
+    ThawStack();
+    if (_numberStack)
+      for (DragButton* fresh : _numberStack->FillNumbers(true)) SubscribeTile(*fresh);
+  }
+  if (_numberLineControls) {
+    _numberLineControls->ScrollByIndex(forward ? n : -n);
+    _numberLineControls->HideAllExcept(currentCount);
+  }
+}
+
+int RythmicalControlsv2::PickNumberIndex() {
+  // The cells in view after the decade choice, n − 10 to n − 1, without 0.
+  return GetWorld().Rng().Range(_selectedRange - 9, _selectedRange);
+}
+
+int RythmicalControlsv2::TutorialTileBound() const {
+  return _startingNumber ? _startingNumber->Value() : _currentCount;
+}
+
+}  // namespace game

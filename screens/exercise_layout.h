@@ -70,13 +70,16 @@ struct StackParts {
   std::vector<DragButton*> tiles;
 };
 
-// One item of an operand row: an operand text (empty at start) or a fixed sign such as "+".
+// One item of an operand row: an operand text (empty at start), a fixed sign such as "+", or a
+// picture (a node of that name showing the sprite, e.g. a comparison sign shown later).
 struct EquationItem {
-  std::string name;  // node name of the operand text; empty for a sign
-  std::string sign;  // the sign's text; empty for an operand
+  std::string name;     // node name of the operand text or of the picture; empty for a sign
+  std::string sign;     // the sign's text; empty for an operand or a picture
+  std::string picture;  // the picture's sprite; empty for an operand or a sign
 };
-inline EquationItem Slot(std::string name) { return {std::move(name), {}}; }
-inline EquationItem Sign(std::string text) { return {{}, std::move(text)}; }
+inline EquationItem Slot(std::string name) { return {std::move(name), {}, {}}; }
+inline EquationItem Sign(std::string text) { return {{}, std::move(text), {}}; }
+inline EquationItem Picture(std::string name, std::string sprite) { return {std::move(name), {}, std::move(sprite)}; }
 
 // A wording in both languages; the label follows the game's language.
 struct Wording {
@@ -107,8 +110,11 @@ class ExerciseLayout {
   // The first number line added is the controller's `_numberLineControls`.
   NumberLineParts AddNumberLine(platform::Node& parent, std::string name, const ui::Place& place);
   // A line with no cells of its own that receives the laid tiles; built like a number line. The
-  // first tile line added is the controller's `_controls`.
-  NumberLineParts AddTileLine(platform::Node& parent, std::string name, const ui::Place& place);
+  // first tile line added is the controller's `_controls`. A tile line that never scrolls (all
+  // cells in view) leaves out the scroll view and the clipping, so that a tile flying from the
+  // field to the line is seen all the way.
+  NumberLineParts AddTileLine(platform::Node& parent, std::string name, const ui::Place& place,
+                              bool scrollable = true);
   // The stack of `count` tiles 1 .. count (tile k in slot k − 1): slots 0 to 4 in the lower row,
   // 5 to 9 in the upper row, centred in `place`. Its tiles join the configured tiles.
   StackParts AddNumberStack(platform::Node& parent, const ui::Place& place, int count = 10);
@@ -146,7 +152,7 @@ class ExerciseLayout {
   const DropFieldParts& FirstField() const { return _field; }
 
  private:
-  NumberLineParts MakeLine(platform::Node& parent, std::string name, const ui::Place& place, bool withCells);
+  NumberLineParts MakeLine(platform::Node& parent, std::string name, const ui::Place& place, bool scrollable);
   platform::World* _world;
   platform::Node* _root;
   platform::Node* _gameUI;
@@ -170,6 +176,7 @@ struct StandardOptions {
   int tileLines = 1;                   // 1, or 2 for an upper and a lower tile line
   int fields = 1;                      // 1, or 2 stacked fields (upper and lower)
   Wording fieldHint;                   // drawn faintly inside the field(s)
+  bool tileLinesScroll = false;        // whether the tile lines scroll (and clip) with their view
 };
 
 // The pieces of the standard arrangement, all already added to the layout.

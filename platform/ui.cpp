@@ -276,15 +276,7 @@ void Canvas::Update() {
   if (world.ScreenSize() != _fittedScreen || world.CanvasScale() != _fittedScale) Fit();
 }
 
-// --- the world's share: canvas scale and the lazy layout pass ---
-
-float World::CanvasScale() const {
-  const float w = _screenSize.x, h = _screenSize.y;
-  if (!(w > 0.0f) || !(h > 0.0f)) return 1.0f;
-  const float logW = std::log2(w / Canvas::kReferenceSize.x);
-  const float logH = std::log2(h / Canvas::kReferenceSize.y);
-  return std::exp2(Lerp(logW, logH, 0.5f));
-}
+// --- the world's share: the lazy layout pass (the canvas scale lives in world.cpp) ---
 
 void World::EnsureLayout() const {
   if (!_layoutDirty || g_layingOut == this) return;

@@ -1,0 +1,249 @@
+#include "screens/templates/templates.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/graphic.h"
+#include "platform/sprite.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "screens/theme.h"
+#include "widgets/drag_button.h"
+#include "widgets/number.h"
+#include "widgets/number_line_controller.h"
+#include "widgets/number_stack_controls.h"
+#include "widgets/tutorial_hand.h"
+
+namespace game::templates {
+
+using platform::Color;
+using platform::Image;
+using platform::Node;
+using platform::Text;
+using platform::Vec2;
+using ui::Place;
+
+namespace {
+
+// Insets of a tile's icon area (left, bottom, right, top): the numeral keeps the top 66 units.
+constexpr float kIconInsetSide = 10.0f;
+constexpr float kIconInsetBottom = 6.0f;
+constexpr float kIconInsetTop = 66.0f;
+constexpr float kBadgeSize = 46.0f;
+
+// An icon of the given side: an image that the tile fills with the chosen picture.
+platform::Template IconOfSide(float side) {
+  return [side](Node& parent) -> Node& {
+    Image& image = ui::MakeImage(parent, "Icon", Place::At({0.5f, 0.5f}, {}, {side, side}), "");
+    image.SetPreserveAspect(true);
+    image.SetRaycastTarget(false);
+    return image.GetNode();
+  };
+}
+
+// The icons of an n tile in the tray: as large as the row allows, spread over the whole row.
+void IconRowFor(int n, float& side, float& spacing) {
+  const float width = kTileSize.x - 2.0f * kIconInsetSide;
+  const float height = kTileSize.y - kIconInsetBottom - kIconInsetTop;
+  side = std::min(height - 8.0f, kIconSize);
+  spacing = 0.0f;
+  if (n <= 1) return;
+  side = std::min(side, (width - 2.0f * static_cast<float>(n - 1)) / static_cast<float>(n));
+  spacing = (width - side * static_cast<float>(n)) / static_cast<float>(n - 1);
+}
+
+// A count badge at a top corner of the tile; returns its text.
+Text& MakeBadge(Node& tile, std::string name, bool left, std::string_view picture) {
+  const Vec2 anchor{left ? 0.0f : 1.0f, 1.0f};
+  Image& badge = ui::MakeImage(tile, std::move(name),
+                               Place::At(anchor, {left ? 8.0f : -8.0f, -8.0f}, {kBadgeSize, kBadgeSize}), picture);
+  badge.SetRaycastTarget(false);
+  Text& text = ui::MakeLabel(badge.GetNode(), "Text", Place::Fill(4, 6, 4, 2), "0", 28.0f, Color::White());
+  text.SetBold(true);
+  text.SetShrinkToFit(true);
+  return text;
+}
+
+// What a tile and the plate share: badges, label, icon row and the DragButton wiring.
+DragButton& BuildTileBody(Node& root, Image& background, int icons, Color ink, bool withNumeral, int number) {
+  DragButton& button = root.AddComponent<DragButton>();
+  if (withNumeral) {
+    Place numeralPlace;
+    numeralPlace.anchorMin = {0.0f, 1.0f};
+    numeralPlace.anchorMax = {1.0f, 1.0f};
+    numeralPlace.pivot = {0.5f, 1.0f};
+    numeralPlace.position = {0.0f, 0.0f};
+    numeralPlace.size = {-16.0f, kIconInsetTop};
+    Text& numeral = ui::MakeLabel(root, "Numeral", numeralPlace, std::to_string(number), 64.0f, ink);
+    numeral.SetBold(true);
+    numeral.SetShrinkToFit(true);
+    button._transparency.emplace_back(&numeral);
+  }
+  // The label sits where the numeral is, anchored at the tile's horizontal centre (MoveNumber
+  // slides it from there).
+  Place labelPlace = Place::At({0.5f, 1.0f}, {0.0f, 0.0f}, {150.0f, kIconInsetTop}, {0.5f, 1.0f});
+  Text& label = ui::MakeLabel(root, "Label", labelPlace, "", withNumeral ? 64.0f : 60.0f, ink);
+  label.SetBold(true);
+
+  Node& iconsArea = ui::MakeRect(root, "Icons", Place::Fill(kIconInsetSide, kIconInsetBottom, kIconInsetSide, kIconInsetTop));
+  auto& layout = iconsArea.AddComponent<platform::HorizontalLayoutGroup>();
+  float side = kIconSize;
+  float spacing = 0.0f;
+  IconRowFor(icons, side, spacing);
+  layout.SetSpacing(spacing);
+  layout.childAlignment = platform::VerticalAlign::Middle;
+  button._iconTemplate = IconOfSide(side);
+  for (int i = 0; i < icons; ++i) {
+    Node& icon = button._iconTemplate(iconsArea);
+    button._icons.emplace_back(icon.GetComponent<Image>());
+  }
+
+  Text& left = MakeBadge(root, "CountLeft", true, "badge_left");
+  Text& right = MakeBadge(root, "CountRight", false, "badge_right");
+  left.GetNode().Parent()->SetActive(false);
+  right.GetNode().Parent()->SetActive(false);
+
+  button._countText = left;
+  button._count = left.GetNode().Parent();
+  button._countTextRight = right;
+  button._countRight = right.GetNode().Parent();
+  button._labelText = label;
+  button._labelRect = label.GetNode();
+  button._iconsArea = iconsArea;
+  button._iconsParent = iconsArea;
+  button._iconsAreaLayout = layout;
+  button._transparency.emplace_back(&background);
+  button._transparency.emplace_back(&label);
+  return button;
+}
+
+}  // namespace
+
+platform::Template NumberCell() {
+  return [](Node& parent) -> Node& {
+    Image& background = ui::MakeImage(parent, "Cell", Place::At({0.5f, 0.5f}, {}, {173.0f, kLineHeight}), "cell_bg");
+    background.SetType(platform::ImageType::Sliced);
+    Node& cell = background.GetNode();
+    auto& button = cell.AddComponent<platform::Button>();
+    button.targetGraphic = &background;
+
+    Image& highlight = ui::MakeImage(cell, "Highlight", Place::Fill(-6, -6, -6, -6), "cell_highlight");
+    highlight.SetType(platform::ImageType::Sliced);
+    highlight.SetRaycastTarget(false);
+    highlight.GetNode().SetActive(false);
+
+    Text& numeral = ui::MakeLabel(cell, "Numeral", Place::Fill(6, 4, 6, 4), "", 72.0f, theme::kInk);
+    numeral.SetBold(true);
+    numeral.SetShrinkToFit(true);
+
+    Number& number = cell.AddComponent<Number>();
+    number._button = button;
+    number._bgImage = background;
+    number._text = numeral;
+    number._highlight = highlight.GetNode();
+    return cell;
+  };
+}
+
+platform::Template Tile(int number) {
+  const int n = std::clamp(number, 0, 10);
+  return [n](Node& parent) -> Node& {
+    Image& background = ui::MakeImage(parent, "Tile_" + std::to_string(n), Place::At({0.5f, 0.5f}, {}, kTileSize),
+                                      "tile_" + std::to_string(n));
+    background.SetPreserveAspect(true);
+    Node& root = background.GetNode();
+    const Color colour = theme::kTileColors[n];
+    DragButton& button = BuildTileBody(root, background, n, theme::NumeralColorOn(colour), true, n);
+    button._buttonColor = colour;
+    return root;
+  };
+}
+
+platform::Template NumberPlate() {
+  return [](Node& parent) -> Node& {
+    Image& background = ui::MakeImage(parent, "Plate", Place::At({0.5f, 0.5f}, {}, kTileSize), "plate_bg");
+    background.SetType(platform::ImageType::Sliced);
+    Node& root = background.GetNode();
+    DragButton& button = BuildTileBody(root, background, 0, theme::kInk, false, 0);
+    button._buttonColor = Color::Hex(0xEEF5FF);
+    return root;
+  };
+}
+
+platform::Template TutorialHand() {
+  return [](Node& parent) -> Node& {
+    Image& image = ui::MakeImage(parent, "TutorialHand", Place::At({0.5f, 0.5f}, {}, kHandSize, {1.0f, 1.0f}),
+                                 "hand_regular");
+    // The hand shows the way; it must never catch the child's finger.
+    image.SetRaycastTarget(false);
+    Node& node = image.GetNode();
+    game::TutorialHand& hand = node.AddComponent<game::TutorialHand>();
+    hand._image = image;
+    hand._rect = node;
+    hand._regularPicture = platform::FindSprite("hand_regular");
+    hand._mirroredPicture = platform::FindSprite("hand_mirrored");
+    return node;
+  };
+}
+
+platform::Template Icon() { return IconOfSide(kIconSize); }
+
+NumberLineController& MakeNumberLine(Node& parent, std::string name, const Place& place, bool scrollable) {
+  platform::World& world = parent.GetWorld();
+  // Every field is written before the components wake up.
+  world.BeginConstruction();
+  Image& window = ui::MakeImage(parent, std::move(name), place, "", Color::Clear());
+  Node& viewport = window.GetNode();
+  viewport.AddComponent<platform::RectClip>();
+  Place areaPlace;
+  areaPlace.anchorMin = {0.0f, 0.0f};
+  areaPlace.anchorMax = {0.0f, 1.0f};
+  areaPlace.pivot = {0.0f, 1.0f};
+  areaPlace.position = {0.0f, 0.0f};
+  areaPlace.size = {place.size.x, 0.0f};
+  Node& area = ui::MakeRect(viewport, "Area", areaPlace);
+  auto& layout = area.AddComponent<platform::HorizontalLayoutGroup>();
+  layout.childAlignment = platform::VerticalAlign::Middle;
+  platform::ScrollView* scroll = nullptr;
+  if (scrollable) {
+    scroll = &viewport.AddComponent<platform::ScrollView>();
+    scroll->content = &area;
+    scroll->viewport = &viewport;
+  }
+  auto& line = viewport.AddComponent<NumberLineController>();
+  line._numberTemplate = NumberCell();
+  line._numberArea = area;
+  line._layout = layout;
+  line._scrollView = scroll;
+  line._viewPort = viewport;
+  world.EndConstruction();
+  return line;
+}
+
+NumberStackControls& MakeNumberStack(Node& parent, std::string name, const Place& place,
+                                     const std::vector<int>& numbers) {
+  platform::World& world = parent.GetWorld();
+  world.BeginConstruction();
+  Node& root = ui::MakeRect(parent, std::move(name), place);
+  const float rowHeight = kTileSize.y;
+  Node& lower = ui::MakeRect(root, "LowerStack", Place::At({0.5f, 0.0f}, {0.0f, rowHeight * 0.5f}, {kStackSize.x, rowHeight}));
+  Node& upper = ui::MakeRect(root, "UpperStack", Place::At({0.5f, 1.0f}, {0.0f, -rowHeight * 0.5f}, {kStackSize.x, rowHeight}));
+  auto& stack = root.AddComponent<NumberStackControls>();
+  stack._lowerStack = lower;
+  stack._upperStack = upper;
+  const int slots = std::min(static_cast<int>(numbers.size()), NumberStackControls::kMaxSlots);
+  for (int k = 0; k < slots; ++k) {
+    const int rowStart = k < 5 ? 0 : 5;
+    const int inRow = std::min(5, slots - rowStart);
+    const float x = (static_cast<float>(k - rowStart) - static_cast<float>(inRow - 1) * 0.5f) * kStackPitch;
+    platform::Template tile = Tile(numbers[static_cast<size_t>(k)]);
+    Node& node = platform::Instantiate(tile, k < 5 ? lower : upper);
+    node.SetAnchoredPosition({x, 0.0f});
+    stack._numberTemplates.push_back(tile);
+    stack._numbers.emplace_back(node.GetComponent<DragButton>());
+  }
+  world.EndConstruction();
+  return stack;
+}
+
+}  // namespace game::templates

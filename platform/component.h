@@ -52,6 +52,9 @@ class Component : public Object {
   bool _destroyed = false;
   bool _onEnableCalled = false;
   bool _updateRegistered = false;
+  bool _pendingConstruction = false;  // added inside a construction scope, not yet woken
+  bool _destroyHookRan = false;
+  bool _inTeardown = false;           // its node is leaving the tree: still found by GetComponent
 };
 
 }  // namespace platform

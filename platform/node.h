@@ -60,7 +60,7 @@ class Node final : public Object {
   // --- activation and lifetime ---
   void SetActive(bool active);
   bool ActiveSelf() const { return _activeSelf; }
-  bool ActiveInHierarchy() const;
+  bool ActiveInHierarchy() const { return _activeInHierarchy; }
   // Refs to this node and its components read as empty at once; the node leaves the tree at the
   // end of the frame, when OnDestroy of its components runs.
   void Destroy();
@@ -164,6 +164,21 @@ class Node final : public Object {
   // Engine internals (implemented in node.cpp / world.cpp) may add more private members.
   void PropagateActive(bool becameActive);
   void MarkDestroyedRecursive();
+  void RefreshActiveFlags(bool parentActive, std::vector<Node*>& changed);
+  void MarkTeardown();
+  void RunDestroyHooks();
+  std::unique_ptr<Node> DetachFromOwner();
+  std::vector<std::unique_ptr<Node>>& OwnerList() const;
+  Vec2 ParentSize() const;
+  Vec2 ParentRectMin() const;
+  Vec2 RawRectSize() const;
+  Vec2 AnchorReference() const;
+  Vec2 RawLocalPosition() const { return AnchorReference() + _anchoredPosition; }
+  Vec2 RawLocalToWorld(Vec2 local) const;
+  Vec2 RawWorldToLocal(Vec2 world) const;
+  Vec2 RawWorldScale() const;
+  float WorldRotation() const;
+  bool _activeInHierarchy = true;
 
   World* _world;
   std::string _name;

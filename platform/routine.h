@@ -75,6 +75,8 @@ struct RoutineState {
   std::function<bool()> until;    // for Until
   std::shared_ptr<RoutineState> waitingOn;  // for co_await of another routine
   long long frameStarted = 0;     // a wait never resumes in the frame it began
+  World* world = nullptr;         // the owner's world (read by the waits)
+  bool executing = false;         // its body is on the stack now: stopping defers the frame's end
 };
 
 // A handle to a started routine; empty when none was started. Copies refer to the same routine.
@@ -102,7 +104,8 @@ struct Routine::promise_type {
   void unhandled_exception();
 
   struct Awaiter {
-    bool await_ready() const noexcept { return false; }
+    bool ready = false;  // true: no wait at all (awaiting a routine that has already finished)
+    bool await_ready() const noexcept { return ready; }
     void await_suspend(Handle) const noexcept {}
     void await_resume() const noexcept {}
   };

@@ -11,6 +11,9 @@ namespace platform {
 class RoutineScheduler {
  public:
   explicit RoutineScheduler(World& world) : _world(world) {}
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
   // Runs the routine's body up to its first wait and keeps it if it has not finished.
   RoutineHandle Start(Component& owner, Routine routine);
   void Stop(const RoutineHandle& handle);

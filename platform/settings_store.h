@@ -50,6 +50,9 @@ class FileSettingsStore final : public SettingsStore {
   std::string _path;
   Log& _log;
   std::map<std::string, int> _values;
+  std::map<std::string, int> _diskValues;  // what the file on disk holds
+  bool _hasDiskFile = false;
+  bool _blocked = false;  // a bad file could not be moved aside: it is never written over
   bool _writeWarned = false;
 };
 

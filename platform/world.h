@@ -137,6 +137,10 @@ class World {
   void QueueDestroy(Node& n);
 
  private:
+  friend class Node;
+  void RunDestroyQueue();
+  void SwitchScreen();
+  void TearDownAll();
   static World* s_current;
   World* _previous = nullptr;
   std::vector<std::unique_ptr<Node>> _roots;
@@ -172,6 +176,8 @@ class World {
   float _unscaledDeltaTime = 0.0f;
   double _screenLoadedAt = 0.0;
   long long _frame = 0;
+  std::vector<Node*> _destroyBatch;
+  int _deadComponents = 0;  // dead entries waiting to be compacted out of the frame lists
 };
 
 }  // namespace platform

@@ -28,6 +28,8 @@ class RecordingAudio final : public AudioOutput {
   struct Voice {
     double endsAt = 0;
     bool loop = false;
+    double oneShotsEndAt = 0;
+    int muted = -1;  // last mute flag reported (-1: none yet)
   };
   double Now() const;
   World* _world;

@@ -1,0 +1,128 @@
+#include "testing/game_harness.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/settings_store.h"
+#include "screens/screen_builders.h"
+
+using platform::InputEvent;
+using platform::Vec2;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// Boot gives the start-up screen this many frames (ten seconds) to open the main menu.
+constexpr int kBootFrameLimit = 600;
+// A drag moves the pointer in this many steps, one frame each.
+constexpr int kDragSteps = 8;
+
+}  // namespace
+
+GameHarness::GameHarness() : GameHarness(Options{}) {}
+
+GameHarness::GameHarness(Options options) : _options(std::move(options)) {
+  _audio = std::make_unique<platform::RecordingAudio>();
+  platform::WorldServices services;
+  if (_options.settingsFile.empty())
+    services.settings = std::make_unique<platform::MemorySettingsStore>(_options.stored);
+  services.audio = _audio.get();
+  services.culture = _options.culture;
+  services.seed = _options.seed;
+  services.screenSize = _options.screenSize;
+  _world = std::make_unique<platform::World>(std::move(services));
+  _audio->SetWorld(_world.get());
+  if (!_options.settingsFile.empty()) {
+    // The real file store needs the world's log for its warnings, so it comes in second.
+    _world->ReplaceSettings(std::make_unique<platform::FileSettingsStore>(_options.settingsFile, _world->GetLog()));
+    for (const auto& [key, value] : _options.stored) _world->Settings().SetInt(key, value);
+  }
+  if (_options.registerGameScreens) game::RegisterGameScreens(_world->Screens(), game::GameConfig{_options.rhythm});
+}
+
+GameHarness::~GameHarness() = default;
+
+void GameHarness::Boot() {
+  _world->LoadFirstScreen(game::BuildStartupScreen);
+  for (int i = 0; i < kBootFrameLimit && _world->CurrentScreen() != "MainMenu"; ++i) RunFrames(1);
+  if (_world->CurrentScreen() != "MainMenu") {
+    throw std::runtime_error("GameHarness::Boot: the screen \"MainMenu\" did not open within " +
+                             std::to_string(kBootFrameLimit) + " frames (current screen: \"" +
+                             _world->CurrentScreen() + "\")");
+  }
+}
+
+void GameHarness::OpenScreen(std::string_view name) {
+  _world->OpenScreen(name);
+  RunFrames(1);
+}
+
+void GameHarness::RunFrames(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    _world->Tick(kFrame);
+    // Like the application, every frame is drawn: text geometry and its modifiers run as they would.
+    _drawList.Clear();
+    _world->BuildDrawList(_drawList);
+  }
+}
+
+void GameHarness::RunSeconds(float seconds) {
+  RunFrames(static_cast<int>(std::lround(static_cast<double>(seconds) * 60.0)));
+}
+
+void GameHarness::Tap(platform::Node& node) {
+  const Vec2 p = CenterOf(node);
+  PointerDown(p);
+  RunFrames(1);
+  PointerUp(p);
+  RunFrames(1);
+}
+
+void GameHarness::Drag(platform::Node& node, Vec2 screenPoint) {
+  const Vec2 start = CenterOf(node);
+  PointerDown(start);
+  RunFrames(1);
+  for (int i = 1; i <= kDragSteps; ++i) {
+    PointerMove(platform::Lerp(start, screenPoint, static_cast<float>(i) / kDragSteps));
+    RunFrames(1);
+  }
+  PointerUp(screenPoint);
+  // The drop is handled in the frame after the release; one more lets its first reactions run.
+  RunFrames(2);
+}
+
+void GameHarness::DragTo(platform::Node& node, platform::Node& target) { Drag(node, CenterOf(target)); }
+
+void GameHarness::KeyDown(platform::Key key) {
+  InputEvent e{InputEvent::Kind::KeyDown};
+  e.key = key;
+  _world->PushInput(e);
+  RunFrames(1);
+}
+
+void GameHarness::Quit() { _world->Quit(); }
+
+platform::Node* GameHarness::Find(std::string_view name) { return _world->FindNode(name); }
+
+std::string GameHarness::CurrentScreen() const { return _world->CurrentScreen(); }
+
+const std::vector<platform::AudioEvent>& GameHarness::AudioLog() const { return _audio->Events(); }
+
+const std::vector<platform::LogLine>& GameHarness::LogLines() const { return _world->GetLog().Lines(); }
+
+std::map<std::string, int> GameHarness::StoredSettings() const { return _world->Settings().All(); }
+
+platform::World& GameHarness::World() { return *_world; }
+
+void GameHarness::PointerDown(Vec2 screenPoint) { _world->PushInput({InputEvent::Kind::PointerDown, screenPoint}); }
+
+void GameHarness::PointerMove(Vec2 screenPoint) { _world->PushInput({InputEvent::Kind::PointerMove, screenPoint}); }
+
+void GameHarness::PointerUp(Vec2 screenPoint) { _world->PushInput({InputEvent::Kind::PointerUp, screenPoint}); }
+
+Vec2 GameHarness::CenterOf(const platform::Node& node) { return node.LocalToWorld(node.LocalRect().Center()); }
+
+const platform::DrawList& GameHarness::LastDrawList() {
+  if (_drawList.commands.empty() && _drawList.vertices.empty()) _world->BuildDrawList(_drawList);
+  return _drawList;
+}

@@ -93,8 +93,8 @@ void World::Step(float scaledDelta, float unscaledDelta) {
 
   // 3. Input, from one snapshot.
   _input._keysDown.clear();
+  // Process takes the events it delivers; any that a handler pushes wait for the next frame.
   _events->Process(_pendingInput, _input);
-  _pendingInput.clear();
 
   // 4. Update. Components added during the pass have not started, so they wait for next frame.
   for (size_t i = 0; i < _updatable.size(); ++i) {

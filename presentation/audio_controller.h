@@ -48,6 +48,9 @@ class AudioController : public Singleton<AudioController> {
   // Plays the cue through the instance, if one is live; a request while quitting is dropped.
   static void Play(ZorvikAudio key, float delay = 0.0f);
 
+ protected:
+  void OnDestroy() override;
+
  private:
   std::shared_ptr<const platform::AudioClip> Lookup(ZorvikAudio key);
   std::map<ZorvikAudio, std::shared_ptr<const platform::AudioClip>> _audioCache;

@@ -1,0 +1,18 @@
+#include "presentation/panel.h"
+
+#include "presentation/audio_controller.h"
+
+namespace game {
+
+void Panel::Show() {
+  GetNode().SetActive(true);
+  if (SlideIn* slide = slideIn.Get()) slide->Slide();
+}
+
+void Panel::Hide() {
+  AudioController::Play(ZorvikAudio::ButtonPress, 0.0f);
+  GetNode().SetActive(false);
+  PanelClosed.Raise();
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#include "presentation/settings_panel.h"
+
+#include "platform/tween.h"
+#include "presentation/audio_controller.h"
+#include "shell/consistent_data.h"
+
+namespace game {
+
+void SettingsPanel::Initialize() {
+  _soundToggle = ConsistentData::SoundOn();
+  _musicToggle = ConsistentData::MusicOn();
+  if (platform::Slider* s = _soundSlider.Get()) s->SetValue(_soundToggle ? 1.0f : 0.0f);
+  if (platform::Slider* s = _musicSlider.Get()) s->SetValue(_musicToggle ? 1.0f : 0.0f);
+}
+
+void SettingsPanel::OnSoundToggled() {
+  // An earlier switch animation keeps running; the newer tween is applied last and wins.
+  if (platform::Slider* s = _soundSlider.Get())
+    platform::TweenSliderValue(*s, _soundToggle ? 0.0f : 1.0f, _toggleSpeed).SetEase(_toggleEaseMethod);
+  _soundToggle = !_soundToggle;
+  // The setting first: switching sound off mutes the source before the click is asked for.
+  ConsistentData::SetSoundOn(_soundToggle);
+  AudioController::Play(ZorvikAudio::ButtonPress, 0.0f);
+}
+
+void SettingsPanel::OnMusicToggled() {
+  if (platform::Slider* s = _musicSlider.Get())
+    platform::TweenSliderValue(*s, _musicToggle ? 0.0f : 1.0f, _toggleSpeed).SetEase(_toggleEaseMethod);
+  _musicToggle = !_musicToggle;
+  ConsistentData::SetMusicOn(_musicToggle);
+  AudioController::Play(ZorvikAudio::ButtonPress, 0.0f);
+}
+
+}  // namespace game

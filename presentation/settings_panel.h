@@ -1,0 +1,37 @@
+#pragma once
+// SettingsPanel: the switches for sound effects and music. Each press animates its switch, flips
+// the panel's copy, writes the setting (which mutes or unmutes the audio at once) and only then
+// asks for the button cue, so switching sound off is silent and switching it on clicks.
+
+#include "platform/easing.h"
+#include "platform/ref.h"
+#include "platform/ui.h"
+#include "presentation/panel.h"
+
+namespace game {
+
+class SettingsPanel : public Panel {
+ public:
+  // Configured on the screen.
+  platform::Ref<platform::Slider> _soundSlider;
+  platform::Ref<platform::Slider> _musicSlider;
+  platform::Ref<platform::Button> _soundButton;
+  platform::Ref<platform::Button> _musicButton;
+  platform::Ease _toggleEaseMethod = platform::Ease::OutQuad;
+  float _toggleSpeed = 0.25f;
+
+  // Copies the stored settings into the panel and sets both switches at once, without animation.
+  void Initialize();
+  // Handlers of the two switch buttons.
+  void OnSoundToggled();
+  void OnMusicToggled();
+
+  bool SoundToggle() const { return _soundToggle; }
+  bool MusicToggle() const { return _musicToggle; }
+
+ private:
+  bool _soundToggle = false;
+  bool _musicToggle = false;
+};
+
+}  // namespace game

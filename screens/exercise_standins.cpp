@@ -19,12 +19,5 @@ void BuildStandIn(platform::World& world, const char* title) {
 
 }  // namespace
 
-void BuildAdditionTwo(platform::World& world) { BuildStandIn(world, "Addition_2"); }
-void BuildAdditionThree(platform::World& world) { BuildStandIn(world, "Addition_3"); }
-void BuildSubtraction(platform::World& world) { BuildStandIn(world, "Subtraction"); }
-void BuildComparison(platform::World& world) { BuildStandIn(world, "Comparison"); }
-void BuildMultiplication(platform::World& world) { BuildStandIn(world, "Multiplication"); }
-void BuildDivision(platform::World& world) { BuildStandIn(world, "Division"); }
-void BuildRythmical(platform::World& world, const GameConfig&) { BuildStandIn(world, "Rythmical"); }
 
 }  // namespace game

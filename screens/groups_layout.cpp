@@ -1,0 +1,92 @@
+#include "screens/groups_layout.h"
+
+#include "platform/sprite.h"
+#include "screens/templates/templates.h"
+#include "screens/theme.h"
+#include "widgets/number_line_binder.h"
+#include "widgets/number_line_controller.h"
+#include "widgets/slide_in.h"
+
+namespace game {
+
+using namespace platform;
+using ui::Place;
+
+namespace {
+constexpr float kRowY = 878.0f;           // the operand row
+constexpr float kNumberLineY = 750.0f;    // the cells
+constexpr float kTileLineY = 628.0f;      // the laid tiles, right under the cells
+constexpr float kFieldY = 462.0f;
+constexpr float kFieldHeight = 190.0f;
+constexpr float kStackY = 200.0f;
+constexpr float kArrowSize = 150.0f;
+constexpr Vec2 kRemainderSize{380.0f, 124.0f};
+}  // namespace
+
+GroupScreen BuildGroupScreen(ExerciseLayout& layout, const GroupScreenOptions& options) {
+  using namespace exercise_layout;
+  GroupScreen parts;
+
+  Place barPlace;
+  barPlace.anchorMin = {0, 1};
+  barPlace.anchorMax = {1, 1};
+  barPlace.pivot = {0.5f, 1};
+  barPlace.size = {0, 200};
+  parts.topBar = &layout.AddPiece("TopBar", barPlace, {0, 260}, 0.0f);
+  layout.AddExitButton(*parts.topBar);
+  layout.AddTutorialButton(*parts.topBar);
+  layout.AddRefreshButton(*parts.topBar);
+  layout.AddCaption(*parts.topBar, "Title", Place::At({0.5f, 1}, {0, -62}, {1100, 90}), options.title, 54.0f);
+
+  parts.board = &layout.AddPiece("Board", Place::Fill(), {-1920, 0}, 0.1f);
+  if (!options.equation.empty()) {
+    // With a remainder display the row moves left to make room for it.
+    const float rowX = options.remainderDisplay ? -190.0f : 0.0f;
+    parts.equation = layout.AddEquation(*parts.board, Place::At({0.5f, 0}, {rowX, kRowY}, {1100, 124}), options.equation);
+  }
+  if (options.remainderDisplay) {
+    Image& card = ui::MakeImage(*parts.board, "RemainderDisplay",
+                                Place::At({0.5f, 0}, {400, kRowY}, kRemainderSize), "exercise_card");
+    card.SetType(ImageType::Sliced);
+    card.SetRaycastTarget(false);
+    Node& display = card.GetNode();
+    layout.AddCaption(display, "RemainderCaption", Place::At({0, 0.5f}, {20, 0}, {220, 90}, {0, 0.5f}),
+                      {"Kalan", "Remainder"}, 48.0f);
+    Text& value = ui::MakeLabel(display, "Reminder", Place::At({1, 0.5f}, {-70, 0}, {120, 100}), "", 84.0f, theme::kInk);
+    value.SetBold(true);
+    value.SetShrinkToFit(true);
+    parts.reminder = &value;
+    SlideIn& slide = display.AddComponent<SlideIn>();
+    // Waits off the right edge until the division is complete.
+    slide.offset = {1400, 0};
+    slide.duration = 0.6f;
+    slide.hideAtStart = true;
+    slide.easing = Ease::OutBack;
+    parts.reminderHandle = &slide;
+  }
+  parts.numberLine = layout.AddNumberLine(*parts.board, "NumberLine",
+                                          Place::At({0.5f, 0}, {0, kNumberLineY}, {kLineViewportWidth, kLineHeight}));
+  parts.tileLine = layout.AddTileLine(*parts.board, "TileLine",
+                                      Place::At({0.5f, 0}, {0, kTileLineY}, {kLineViewportWidth, kLineHeight}), true);
+  // The laid tiles stay under their cells whichever line moves.
+  NumberLineBinder& binder = parts.board->CreateChild("LineBinder").AddComponent<NumberLineBinder>();
+  binder._numberLines = {parts.numberLine.controller, parts.tileLine.controller};
+  parts.binder = &binder;
+
+  parts.tray = &layout.AddPiece("Tray", Place::Fill(), {0, -700}, 0.25f);
+  parts.field = layout.AddDropField(*parts.tray, "Field", Place::At({0.5f, 0}, {0, kFieldY}, {kLineViewportWidth, kFieldHeight}),
+                                    {"Sayıyı buraya sürükle", "Drag a number here"});
+  parts.stack = layout.AddNumberStack(*parts.tray, Place::At({0.5f, 0}, {0, kStackY}, templates::kStackSize), 10);
+  if (options.zeroTile) {
+    const float lowerRowY = kStackY - templates::kStackSize.y * 0.5f + templates::kTileSize.y * 0.5f + 10.0f;
+    parts.zeroTile = &layout.AddLooseTile(*parts.tray, "ZeroTile", 0,
+                                          Place::At({0.5f, 0}, {560, lowerRowY}, templates::kTileSize));
+  }
+  parts.leftArrow = &ui::MakeButton(*parts.tray, "LeftArrow", Place::At({0, 0}, {130, kStackY}, {kArrowSize, kArrowSize}),
+                                    "arrow_left");
+  parts.rightArrow = &ui::MakeButton(*parts.tray, "RightArrow", Place::At({1, 0}, {-130, kStackY}, {kArrowSize, kArrowSize}),
+                                     "arrow_right");
+  return parts;
+}
+
+}  // namespace game

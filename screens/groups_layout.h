@@ -1,0 +1,47 @@
+#pragma once
+// The arrangement of the repeated-group screens ("Multiplication", "Division", "Rythmical"): the top
+// bar with the buttons and the title; the operand row (when the screen has one) with the remainder
+// display beside it; the number line with the tile line right under it, kept together by a binder;
+// a wide drop field under the lines; the stack at the bottom centre with the zero tile beside it;
+// the arrow buttons in the bottom corners.
+
+#include <string>
+#include <vector>
+
+#include "platform/graphic.h"
+#include "platform/node.h"
+#include "platform/ui.h"
+#include "screens/exercise_layout.h"
+
+namespace game {
+
+class NumberLineBinder;
+
+struct GroupScreenOptions {
+  Wording title;
+  std::vector<EquationItem> equation;  // empty: the screen shows no operand row
+  bool zeroTile = false;               // a zero tile beside the stack
+  bool remainderDisplay = false;       // "Remainder: r", hidden until it slides in
+};
+
+struct GroupScreen {
+  platform::Node* topBar = nullptr;
+  platform::Node* board = nullptr;
+  platform::Node* tray = nullptr;
+  std::vector<platform::Text*> equation;
+  NumberLineParts numberLine;
+  NumberLineParts tileLine;
+  NumberLineBinder* binder = nullptr;
+  DropFieldParts field;
+  StackParts stack;
+  DragButton* zeroTile = nullptr;
+  platform::Button* leftArrow = nullptr;
+  platform::Button* rightArrow = nullptr;
+  platform::Text* reminder = nullptr;          // the remainder's number
+  SlideIn* reminderHandle = nullptr;           // the remainder display
+};
+
+// Builds the arrangement into `layout`; the screen then adds its controller and configures it.
+GroupScreen BuildGroupScreen(ExerciseLayout& layout, const GroupScreenOptions& options);
+
+}  // namespace game

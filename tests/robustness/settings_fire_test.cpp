@@ -169,8 +169,9 @@ TEST(SettingsUnderFire, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewValues) {
     platform::Log log;
     platform::FileSettingsStore store(path, log);
     for (auto& key : kKeys) store.SetInt(key, 0);
+    // The store skips a write that changes nothing, so the measure changes a value each time.
     auto begin = std::chrono::steady_clock::now();
-    for (int i = 0; i < 20; ++i) store.SetInt(kKeys[0], 0);
+    for (int i = 0; i < 20; ++i) store.SetInt(kKeys[0], (i + 1) % 2);
     writeMicros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count() / 20;
   }
   const std::string baseName = "settings.txt";
@@ -269,6 +270,12 @@ std::map<std::string, int> SampleValues(int base) {
   return values;
 }
 
+// Failed checks so far in the running test (a loop over cases stops after a few failing ones).
+int FailedChecks() {
+  return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
+constexpr int kFailingCasesShown = 3;
+
 struct DamageCase {
   std::string bytes;  // what lies in the settings file
   std::string what;   // how it was made, for the failure message
@@ -296,9 +303,9 @@ void CheckDamagedFile(const TempFolder& folder, const DamageCase& damage, const 
                         Printable(damage.bytes) + "\"";
 
   if (!lost) {
-    // Lines that still parse are kept; each skipped line is one warning.
+    // Lines that still parse are kept; skipped lines are told in one warning.
     EXPECT_EQ(loaded, parsed) << context;
-    EXPECT_EQ(WarningCount(log), badLines) << context;
+    EXPECT_EQ(WarningCount(log), badLines > 0 ? 1 : 0) << context;
     return;
   }
 
@@ -312,7 +319,8 @@ void CheckDamagedFile(const TempFolder& folder, const DamageCase& damage, const 
   if (!damage.bytes.empty() || backup) EXPECT_EQ(WarningCount(log), 1) << context;
 
   auto keptAside = [&] {
-    if (damage.bytes.empty()) return true;  // nothing to keep
+    // A file of blank lines holds nothing worth keeping.
+    if (damage.bytes.find_first_not_of(" \t\r\n") == std::string::npos) return true;
     for (auto& name : folder.Names())
       if (name != "settings.txt" && name != "settings.txt.bak" &&
           ReadBytes(folder.File(name)) == damage.bytes)
@@ -335,11 +343,23 @@ TEST(SettingsUnderFire, EveryTruncatedFileFallsBackAndKeepsTheDamagedBytes) {
   const std::string backup = GoodFileBytes(SampleValues(40));
   ASSERT_FALSE(good.empty());
   TempFolder folder;
+  int failingCases = 0;
   for (size_t length = 0; length < good.size(); ++length) {
     DamageCase damage{good.substr(0, length), "cut to " + std::to_string(length) + " bytes"};
+    int before = FailedChecks();
     CheckDamagedFile(folder, damage, &backup, true);
     CheckDamagedFile(folder, damage, nullptr, true);
-    if (HasFailure()) return;  // one well-described case is enough to go on
+    if (FailedChecks() > before && ++failingCases == kFailingCasesShown) return;
+  }
+}
+
+// A file cut to nothing (or to blank lines) holds no value at all: with a good copy beside it,
+// the copy is what the child played with last, not the first-run defaults.
+TEST(SettingsUnderFire, AnEmptySettingsFileBesideAGoodCopyLoadsTheCopy) {
+  const std::string backup = GoodFileBytes(SampleValues(40));
+  TempFolder folder;
+  for (const char* bytes : {"", "\n", "\n\n", "  \n\t\n"}) {
+    CheckDamagedFile(folder, DamageCase{bytes, "an empty file"}, &backup, true);
   }
 }
 
@@ -354,6 +374,7 @@ TEST(SettingsUnderFire, RandomBitFlipsNeverCrashAndKeepTheDamagedBytes) {
   std::uniform_int_distribution<int> flipsPerCase(1, 3);
   TempFolder folder;
   int lostFiles = 0;
+  int failingCases = 0;
   for (int c = 0; c < cases; ++c) {
     DamageCase damage{good, ""};
     int flips = flipsPerCase(rng);
@@ -368,8 +389,9 @@ TEST(SettingsUnderFire, RandomBitFlipsNeverCrashAndKeepTheDamagedBytes) {
     if (!platform::ParseSettingsText(damage.bytes, parsed, badLines) || parsed.empty()) ++lostFiles;
     // Writing after the load syncs to disk; every tenth case is enough to show that the next
     // write leaves the damaged bytes alone.
+    int before = FailedChecks();
     CheckDamagedFile(folder, damage, (c % 2) ? &backup : nullptr, c % 10 == 0);
-    if (HasFailure()) return;
+    if (FailedChecks() > before && ++failingCases == kFailingCasesShown) return;
   }
   std::printf("bit flips: %d cases, %d whole files set aside, seed %u\n", cases, lostFiles, seed);
 }

@@ -172,7 +172,8 @@ void ScrollView::OnBeginDrag(PointerEventData& e) {
   if (!content) return;
   _dragging = true;
   _velocity = 0.0f;
-  _dragStartPointer = e.position;
+  // From where the finger went down: the content keeps the spot under the finger.
+  _dragStartPointer = e.pressPosition;
   _dragStartP = _p;
 }
 

@@ -1,0 +1,143 @@
+// The horizontal layout group and the canvas that fits the reference layout to the window.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/ui.h"
+#include "ui_scene.h"
+
+namespace platform {
+namespace {
+
+using testing_scene::Scene;
+
+class LayoutTest : public testing::Test {
+ protected:
+  // A 1000 × 200 row centred on the screen: its left edge is at x = 460, its middle at y = 540.
+  LayoutTest() : row(scene.Place(scene.root, "row", {960, 540}, {1000, 200})) {
+    group = &row.AddComponent<HorizontalLayoutGroup>();
+    group->SetSpacing(10.0f);
+  }
+  Node& Cell(const char* name, Vec2 size) {
+    Node& n = row.CreateChild(name);
+    n.SetSizeDelta(size);
+    return n;
+  }
+
+  Scene scene;
+  Node& row;
+  HorizontalLayoutGroup* group;
+};
+
+TEST_F(LayoutTest, CellsRunLeftToRightFromTheLeftEdgeSpacingApart) {
+  Node& a = Cell("a", {100, 50});
+  Node& hidden = Cell("hidden", {500, 50});
+  hidden.SetActive(false);
+  Node& b = Cell("b", {200, 80});
+  b.SetPivot({0.0f, 1.0f});  // the pivot does not change where the cell lies
+  Node& free = Cell("free", {300, 300});
+  free.SetIgnoreLayout(true);
+  free.SetAnchoredPosition({-7, 3});
+  Node& c = Cell("c", {50, 50});
+
+  EXPECT_EQ(a.WorldRect(), (Rect{460, 515, 100, 50}));
+  EXPECT_EQ(b.WorldRect(), (Rect{570, 500, 200, 80}));
+  EXPECT_EQ(c.WorldRect(), (Rect{780, 515, 50, 50}));
+  EXPECT_EQ(free.AnchoredPosition(), (Vec2{-7, 3})) << "a cell ignored by layout stays where it was put";
+  // Each laid-out cell is anchored to the row's left edge.
+  EXPECT_EQ(a.AnchorMin(), (Vec2{0.0f, 0.5f}));
+  EXPECT_EQ(a.AnchorMax(), (Vec2{0.0f, 0.5f}));
+}
+
+TEST_F(LayoutTest, RowIsLaidOutAgainWhenItsCellsOrSpacingChange) {
+  Node& a = Cell("a", {100, 50});
+  Node& b = Cell("b", {100, 50});
+  EXPECT_FLOAT_EQ(b.WorldRect().x, 570.0f);
+  group->SetSpacing(25.0f);
+  EXPECT_FLOAT_EQ(b.WorldRect().x, 585.0f);
+  a.SetActive(false);
+  EXPECT_FLOAT_EQ(b.WorldRect().x, 460.0f);
+  a.SetActive(true);
+  b.SetSiblingIndex(0);
+  EXPECT_FLOAT_EQ(b.WorldRect().x, 460.0f);
+  EXPECT_FLOAT_EQ(a.WorldRect().x, 585.0f);
+  a.SetWidth(40.0f);
+  Node& c = Cell("c", {10, 10});
+  EXPECT_FLOAT_EQ(c.WorldRect().x, 460.0f + 100 + 25 + 40 + 25);
+}
+
+struct AlignCase {
+  VerticalAlign align;
+  bool controlHeight;
+  Rect expected;  // of a 100 × 50 cell in the 1000 × 200 row
+};
+
+class LayoutAlignment : public LayoutTest, public testing::WithParamInterface<AlignCase> {};
+
+TEST_P(LayoutAlignment, CellsSitAtTheRowsVerticalAlignment) {
+  group->childAlignment = GetParam().align;
+  group->controlChildHeight = GetParam().controlHeight;
+  Node& a = Cell("a", {100, 50});
+  a.SetPivot({0.3f, 0.8f});
+  group->Rebuild();
+  EXPECT_EQ(a.WorldRect(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Alignments, LayoutAlignment,
+                         testing::Values(AlignCase{VerticalAlign::Top, false, {460, 590, 100, 50}},
+                                         AlignCase{VerticalAlign::Middle, false, {460, 515, 100, 50}},
+                                         AlignCase{VerticalAlign::Bottom, false, {460, 440, 100, 50}},
+                                         AlignCase{VerticalAlign::Top, true, {460, 440, 100, 200}},
+                                         AlignCase{VerticalAlign::Middle, true, {460, 440, 100, 200}}));
+
+TEST_F(LayoutTest, NestedRowsAreLaidOutOuterFirst) {
+  // An inner row stretched by the outer one lays its own cells out at the stretched height.
+  group->controlChildHeight = true;
+  Node& inner = Cell("inner", {300, 10});
+  auto& innerGroup = inner.AddComponent<HorizontalLayoutGroup>();
+  innerGroup.childAlignment = VerticalAlign::Top;
+  Node& leaf = inner.CreateChild("leaf");
+  leaf.SetSizeDelta({20, 20});
+  EXPECT_EQ(inner.WorldRect(), (Rect{460, 440, 300, 200}));
+  EXPECT_EQ(leaf.WorldRect(), (Rect{460, 620, 20, 20}));
+}
+
+// --- the canvas ---
+
+struct ScreenCase {
+  Vec2 screen;
+  float scale;
+};
+
+class CanvasFit : public testing::TestWithParam<ScreenCase> {};
+
+TEST_P(CanvasFit, ReferenceLayoutCoversTheWindowMatchedHalfway) {
+  WorldServices services;
+  services.screenSize = GetParam().screen;
+  World world(std::move(services));
+  Node& root = world.CreateRoot("canvas");
+  root.AddComponent<Canvas>();
+  EXPECT_NEAR(world.CanvasScale(), GetParam().scale, 1e-4f);
+  const Rect r = root.WorldRect();
+  EXPECT_NEAR(r.x, 0.0f, 1e-2f);
+  EXPECT_NEAR(r.y, 0.0f, 1e-2f);
+  EXPECT_NEAR(r.width, GetParam().screen.x, 1e-2f);
+  EXPECT_NEAR(r.height, GetParam().screen.y, 1e-2f);
+  EXPECT_NEAR(root.LocalScale().x, GetParam().scale, 1e-4f);
+  // The window changing size is picked up on the next frame.
+  world.SetScreenSize({1920, 1080});
+  world.Step(1.0f / 60, 1.0f / 60);
+  world.Step(1.0f / 60, 1.0f / 60);
+  EXPECT_EQ(root.WorldRect(), (Rect{0, 0, 1920, 1080}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CanvasFit,
+                         testing::Values(ScreenCase{{1920, 1080}, 1.0f}, ScreenCase{{3840, 2160}, 2.0f},
+                                         // 4:3 tablet: 2^((log2(1024/1920) + log2(768/1080)) / 2)
+                                         ScreenCase{{1024, 768}, std::sqrt((1024.0f / 1920) * (768.0f / 1080))},
+                                         // 20:9 phone held sideways
+                                         ScreenCase{{2400, 1080}, std::sqrt(2400.0f / 1920)}));
+
+}  // namespace
+}  // namespace platform

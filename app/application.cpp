@@ -95,6 +95,8 @@ int RunWindow(platform::World& world, platform::sdl::SdlHost& host, const Comman
   double last = host.Now();
   const double started = last;
   bool presentedMenu = false;
+  bool openedAsked = false;
+  long long ticked = 0, shown = 0;
   for (;;) {
     const double frameStart = host.Now();
     if (!host.PumpEvents(world)) {
@@ -112,6 +114,13 @@ int RunWindow(platform::World& world, platform::sdl::SdlHost& host, const Comman
     world.BuildDrawList(list);
     bool presented = host.PresentIfChanged(list);
     if (presented && world.CurrentScreen() == "MainMenu") presentedMenu = true;
+    ++ticked;
+    if (presented) ++shown;
+    if (!openedAsked && world.CurrentScreen() == "MainMenu") {
+      openedAsked = true;
+      if (options.screen != "MainMenu") world.OpenScreen(options.screen);
+    }
+    if (options.quitAfter > 0 && frameStart - started >= options.quitAfter) break;
     if (options.exitAfterFirstFrame) {
       if (presentedMenu) break;
       if (frameStart - started > 10.0) {
@@ -127,6 +136,7 @@ int RunWindow(platform::World& world, platform::sdl::SdlHost& host, const Comman
     }
     if (!(presented && host.PresentWaits())) host.SleepUntil(frameStart + host.FramePeriod());
   }
+  world.GetLog().Info("Frames: " + std::to_string(ticked) + " ticked, " + std::to_string(shown) + " presented");
   return 0;
 }
 
@@ -178,7 +188,8 @@ int RunApplication(const CommandLineOptions& options) {
   GameConfig config;
   config.rhythm = options.rhythm;
   RegisterGameScreens(world.Screens(), config);
-  if (screenshot && options.screen != kStartupScreenName && !world.Screens().Has(options.screen)) {
+  if (options.screen != "MainMenu" && !(screenshot && options.screen == kStartupScreenName) &&
+      !world.Screens().Has(options.screen)) {
     std::fprintf(stderr, "numberpath: unknown screen '%s' for --screen (try MainMenu or Startup)\n", options.screen.c_str());
     return 2;
   }

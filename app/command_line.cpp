@@ -87,7 +87,7 @@ bool ParseSeed(std::string_view text, uint32_t& seed) {
 CommandLineResult ParseCommandLine(const std::vector<std::string_view>& args) {
   CommandLineResult result;
   CommandLineOptions& o = result.options;
-  bool screenGiven = false, afterGiven = false;
+  bool afterGiven = false;
 
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
@@ -159,7 +159,6 @@ CommandLineResult ParseCommandLine(const std::vector<std::string_view>& args) {
       if (!value(v)) return Fail("--screen needs a value (a screen name such as MainMenu)");
       if (v.empty()) return Fail("bad value '' for --screen (a screen name such as MainMenu)");
       o.screen = std::string(v);
-      screenGiven = true;
     } else if (name == "--after") {
       if (!value(v)) return Fail("--after needs a value (seconds of game time)");
       double seconds = 0;
@@ -167,6 +166,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string_view>& args) {
         return Fail("bad value " + Quoted(v) + " for --after (seconds, 0 to 3600)");
       o.after = seconds;
       afterGiven = true;
+    } else if (name == "--quit-after") {
+      if (!value(v)) return Fail("--quit-after needs a value (seconds)");
+      double seconds = 0;
+      if (!ParseSeconds(v, seconds) || seconds <= 0 || seconds > kMaxAfterSeconds)
+        return Fail("bad value " + Quoted(v) + " for --quit-after (seconds, more than 0 up to 3600)");
+      o.quitAfter = seconds;
     } else if (arg.size() >= 1 && arg[0] == '-') {
       return Fail("unknown option " + Quoted(name));
     } else {
@@ -174,8 +179,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string_view>& args) {
     }
   }
 
-  if ((screenGiven || afterGiven) && o.screenshot.empty())
-    return Fail(std::string(screenGiven ? "--screen" : "--after") + " needs --screenshot");
+  if (afterGiven && o.screenshot.empty()) return Fail("--after needs --screenshot");
   if (o.exitAfterFirstFrame && !o.screenshot.empty())
     return Fail("--exit-after-first-frame and --screenshot exclude each other");
   result.ok = true;
@@ -201,13 +205,14 @@ std::string CommandLineHelp() {
       "  --window WxH          window size in pixels, e.g. 1280x720\n"
       "  --seed N              seed of the random numbers (a whole number)\n"
       "  --screenshot FILE     render without a display, write a PNG of the window size and quit\n"
-      "  --screen NAME         with --screenshot: the screen to show (default MainMenu;\n"
-      "                        Startup shows the start-up screen)\n"
+      "  --screen NAME         the screen to open once the main menu is up (default MainMenu;\n"
+      "                        with --screenshot, Startup shows the start-up screen)\n"
       "  --after SECONDS       with --screenshot: seconds of game time on that screen (default 1)\n"
       "  --help                show this text and quit\n"
       "\n"
       "For measuring and debugging:\n"
       "  --exit-after-first-frame  quit once the main menu has been presented\n"
+      "  --quit-after SECONDS      quit after that many seconds\n"
       "  --verbose                 print the information lines of the debug log too\n";
 }
 

@@ -22,9 +22,10 @@ struct CommandLineOptions {
   int windowHeight = 0;
   std::optional<uint32_t> seed;
   std::string screenshot;              // empty: play in a window
-  std::string screen = "MainMenu";     // screenshot mode: which screen
+  std::string screen = "MainMenu";     // the screen to show once the main menu has opened
   double after = 1.0;                  // screenshot mode: seconds of game time on that screen
   bool exitAfterFirstFrame = false;    // measuring: quit once the main menu has been presented
+  double quitAfter = 0;                // measuring: quit after that many seconds of real time (0: never)
   bool verbose = false;                // information lines of the debug log on stderr too
 };
 

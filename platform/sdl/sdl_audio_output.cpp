@@ -195,6 +195,14 @@ bool SdlAudioOutput::IsPlaying(const AudioSource& source) const {
   return state.mainLoop || Now() < state.mainStartedAt + state.mainSeconds;
 }
 
+int SdlAudioOutput::Voices(const AudioSource& source) const {
+  if (!_open) return 0;
+  int count = 0;
+  for (size_t ch = 0; ch < _channelOwner.size(); ++ch)
+    if (_channelOwner[ch] == &source && Mix_Playing(static_cast<int>(ch))) ++count;
+  return count;
+}
+
 void SdlAudioOutput::Forget(const AudioSource& source) {
   if (_open) {
     for (size_t ch = 0; ch < _channelOwner.size(); ++ch) {

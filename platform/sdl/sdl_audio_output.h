@@ -34,6 +34,8 @@ class SdlAudioOutput final : public AudioOutput {
   void SetVolume(const AudioSource& source, float volume, bool muted) override;
   bool IsPlaying(const AudioSource& source) const override;
   void Forget(const AudioSource& source) override;
+  // How many of the source's voices are sounding (main voice and one-shots), 0 when silent.
+  int Voices(const AudioSource& source) const;
 
  private:
   struct Chunk {

@@ -85,10 +85,12 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
     for (uint32_t i = 0; i < command.indexCount; ++i)
       _indices[i] = static_cast<int>(list.indices[command.firstIndex + i] - lowest);
     if (command.kind == DrawCommand::Kind::Glyphs) {
-      // Atlas coordinates are handed out in the font's fixed virtual space.
+      // Atlas coordinates are handed out in the font's fixed virtual space. Glyph quads are the
+      // atlas's own pixel size; on whole pixels every texel lands on one pixel and stays sharp.
       for (uint32_t i = lowest; i <= highest; ++i) {
         const DrawVertex& v = list.vertices[i];
         _vertices[i].tex_coord = SDL_FPoint{v.u * scaleU, v.v * scaleV};
+        _vertices[i].position = SDL_FPoint{std::round(v.x), std::round(v.y)};
       }
     }
     SDL_RenderGeometry(_renderer, texture, _vertices.data() + lowest, static_cast<int>(highest - lowest + 1),

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kMaxAtlasSide = 4096;
 constexpr int kMaxPixelSize = 512;   // larger text would not fit a glyph in the atlas
-constexpr size_t kMaxOpenFonts = 12;
 constexpr uint64_t kIdleFramesBeforeRelease = 600;  // about ten seconds at 60 frames a second
 constexpr int kPadding = 1;  // keeps linear filtering from bleeding neighbours into a glyph
 
@@ -62,36 +61,33 @@ bool SdlFontSource::Open(const std::string& fontFolder, Log* log) {
 SdlFontSource::~SdlFontSource() {
   ReleaseTextures();
   for (auto& [key, atlas] : _atlases) FreePixels(*atlas);
-  for (auto& [key, font] : _fonts) TTF_CloseFont(font);
-  _fonts.clear();
+  for (Face& face : _faces)
+    if (face.font) TTF_CloseFont(face.font);
   if (_ttfReady) TTF_Quit();
 }
 
 TTF_Font* SdlFontSource::FontFor(int pixelSize, bool bold) {
-  FontKey key{pixelSize, bold};
-  auto it = _fonts.find(key);
-  if (it != _fonts.end()) return it->second;
-  if (_regularPath.empty()) return nullptr;
-  bool synthetic = bold && _boldPath.empty();
-  TTF_Font* font = TTF_OpenFont(bold && !synthetic ? _boldPath.c_str() : _regularPath.c_str(), pixelSize);
-  if (!font) {
-    if (_log) _log->Warning(std::string("Font cannot be opened at size ") + std::to_string(pixelSize) + " (" + TTF_GetError() + ")");
-    // Without its file the game draws no text rather than retrying every glyph.
-    _regularPath.clear();
-    return nullptr;
+  Face& face = _faces[bold ? 1 : 0];
+  if (!face.font) {
+    if (_regularPath.empty()) return nullptr;
+    bool synthetic = bold && _boldPath.empty();
+    face.font = TTF_OpenFont(bold && !synthetic ? _boldPath.c_str() : _regularPath.c_str(), pixelSize);
+    if (!face.font) {
+      if (_log) _log->Warning(std::string("The font cannot be opened (") + TTF_GetError() + "): text is not drawn");
+      // Without its file the game draws no text rather than retrying every glyph.
+      _regularPath.clear();
+      return nullptr;
+    }
+    if (synthetic) TTF_SetFontStyle(face.font, TTF_STYLE_BOLD);
+    TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+    face.size = pixelSize;
   }
-  if (synthetic) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  // Bounded: text that shrinks to fit may pass through many sizes.
-  if (_fontOrder.size() >= kMaxOpenFonts) {
-    FontKey oldest = _fontOrder.front();
-    _fontOrder.erase(_fontOrder.begin());
-    TTF_CloseFont(_fonts[oldest]);
-    _fonts.erase(oldest);
+  // One face per weight, switched between sizes: text that shrinks to fit passes through many.
+  if (face.size != pixelSize) {
+    if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
+    face.size = pixelSize;
   }
-  _fonts[key] = font;
-  _fontOrder.push_back(key);
-  return font;
+  return face.font;
 }
 
 SdlFontSource::Atlas& SdlFontSource::AtlasFor(int pixelSize, bool bold) {
@@ -115,12 +111,18 @@ SdlFontSource::Atlas& SdlFontSource::AtlasFor(int pixelSize, bool bold) {
 }
 
 bool SdlFontSource::EnsurePixels(Atlas& atlas) {
-  if (atlas.pixels) return true;
-  atlas.pixels = NewAtlasSurface(atlas.width, atlas.height);
-  if (!atlas.pixels) return false;
-  for (auto& [codePoint, slot] : atlas.glyphs)
-    if (slot.w > 0) Paint(atlas, codePoint, slot);
-  atlas.dirty = true;
+  if (!atlas.pixels) {
+    atlas.pixels = NewAtlasSurface(atlas.width, atlas.height);
+    if (!atlas.pixels) return false;
+    for (auto& [codePoint, slot] : atlas.glyphs) slot.painted = false;
+    atlas.unpainted = true;
+  }
+  if (atlas.unpainted) {
+    for (auto& [codePoint, slot] : atlas.glyphs)
+      if (slot.w > 0 && !slot.painted) Paint(atlas, codePoint, slot);
+    atlas.unpainted = false;
+    atlas.dirty = true;
+  }
   return true;
 }
 
@@ -130,14 +132,14 @@ bool SdlFontSource::Grow(Atlas& atlas) {
   else if (w < kMaxAtlasSide) w *= 2;
   else if (h < kMaxAtlasSide) h *= 2;
   else return false;
-  SDL_Surface* grown = NewAtlasSurface(w, h);
-  if (!grown) return false;
   if (atlas.pixels) {
+    SDL_Surface* grown = NewAtlasSurface(w, h);
+    if (!grown) return false;
     SDL_Rect src{0, 0, atlas.width, atlas.height};
     SDL_BlitSurface(atlas.pixels, &src, grown, &src);
     SDL_FreeSurface(atlas.pixels);
+    atlas.pixels = grown;
   }
-  atlas.pixels = grown;
   atlas.width = w;
   atlas.height = h;
   atlas.dirty = true;
@@ -162,19 +164,18 @@ bool SdlFontSource::Pack(Atlas& atlas, int w, int h, int& x, int& y) {
   return true;
 }
 
-bool SdlFontSource::Paint(Atlas& atlas, char32_t codePoint, const GlyphSlot& slot, SDL_Surface* rendered) {
-  SDL_Surface* glyph = rendered;
-  if (!glyph) {
-    TTF_Font* font = FontFor(atlas.pixelSize, atlas.bold);
-    if (!font) return false;
-    glyph = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codePoint), SDL_Color{255, 255, 255, 255});
-    if (!glyph) return false;
-  }
+bool SdlFontSource::Paint(Atlas& atlas, char32_t codePoint, GlyphSlot& slot) {
+  slot.painted = true;
+  TTF_Font* font = FontFor(atlas.pixelSize, atlas.bold);
+  if (!font || !atlas.pixels) return false;
+  SDL_Surface* glyph = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codePoint), SDL_Color{255, 255, 255, 255});
+  if (!glyph) return false;
   SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_NONE);
+  // Parts of the slot outside the rendered glyph stay transparent (SDL clips the source).
   SDL_Rect src{slot.offsetX, slot.offsetY, slot.w, slot.h};
   SDL_Rect dst{slot.x, slot.y, slot.w, slot.h};
   SDL_BlitSurface(glyph, &src, atlas.pixels, &dst);
-  if (!rendered) SDL_FreeSurface(glyph);
+  SDL_FreeSurface(glyph);
   atlas.dirty = true;
   return true;
 }
@@ -204,54 +205,39 @@ GlyphInfo SdlFontSource::Glyph(char32_t codePoint, int pixelSize, bool bold) {
     atlas.glyphs[codePoint] = slot;
     return slot.info;
   }
-  SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codePoint), SDL_Color{255, 255, 255, 255});
-  if (!rendered) {
+  // The slot is reserved from the metrics (with a pixel of slack for antialiasing) and painted
+  // only when the atlas is drawn: text that shrinks to fit measures many sizes it never shows.
+  constexpr int kSlack = 1;
+  const int w = maxX - minX + 2 * kSlack;
+  const int h = maxY - minY + 2 * kSlack;
+  int x = 0, y = 0;
+  if (!Pack(atlas, w + 2 * kPadding, h + 2 * kPadding, x, y)) {
+    if (!atlas.full && _log)
+      _log->Warning("The glyph atlas of size " + std::to_string(pixelSize) + " is full: some letters are not drawn");
+    atlas.full = true;
     atlas.glyphs[codePoint] = slot;
     return slot.info;
   }
-  // The ink's tight box: SDL_ttf draws the pen at x = max(0, -minX), the baseline at the ascent.
-  int left = rendered->w, right = -1, top = rendered->h, bottom = -1;
-  SDL_LockSurface(rendered);
-  for (int y = 0; y < rendered->h; ++y) {
-    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rendered->pixels) + y * rendered->pitch);
-    for (int x = 0; x < rendered->w; ++x) {
-      if ((row[x] >> 24) == 0) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
-    }
-  }
-  SDL_UnlockSurface(rendered);
-  int x = 0, y = 0;
-  bool placed = right >= left && EnsurePixels(atlas) &&
-                Pack(atlas, right - left + 1 + 2 * kPadding, bottom - top + 1 + 2 * kPadding, x, y);
-  if (right >= left && !placed && !atlas.full) {
-    atlas.full = true;
-    if (_log) _log->Warning("The glyph atlas of size " + std::to_string(pixelSize) + " is full: some letters are not drawn");
-  }
-  if (placed) {
-    slot.x = x + kPadding;
-    slot.y = y + kPadding;
-    slot.w = right - left + 1;
-    slot.h = bottom - top + 1;
-    slot.offsetX = left;
-    slot.offsetY = top;
-    const float penX = static_cast<float>(std::max(0, -minX));
-    const float baseline = static_cast<float>(TTF_FontAscent(font));
-    slot.info.minX = static_cast<float>(left) - penX;
-    slot.info.maxX = static_cast<float>(right + 1) - penX;
-    slot.info.maxY = baseline - static_cast<float>(top);
-    slot.info.minY = baseline - static_cast<float>(bottom + 1);
-    const float v = static_cast<float>(kVirtualAtlasSide);
-    slot.info.u0 = static_cast<float>(slot.x) / v;
-    slot.info.v0 = static_cast<float>(slot.y) / v;
-    slot.info.u1 = static_cast<float>(slot.x + slot.w) / v;
-    slot.info.v1 = static_cast<float>(slot.y + slot.h) / v;
-    slot.info.visible = true;
-    Paint(atlas, codePoint, slot, rendered);
-  }
-  SDL_FreeSurface(rendered);
+  // SDL_ttf draws a glyph with its pen at x = max(0, -minX) and its baseline at the ascent.
+  const int penX = minX < 0 ? -minX : 0;
+  const int baseline = TTF_FontAscent(font);
+  slot.x = x + kPadding;
+  slot.y = y + kPadding;
+  slot.w = w;
+  slot.h = h;
+  slot.offsetX = penX + minX - kSlack;
+  slot.offsetY = baseline - maxY - kSlack;
+  slot.info.minX = static_cast<float>(minX - kSlack);
+  slot.info.maxX = static_cast<float>(maxX + kSlack);
+  slot.info.minY = static_cast<float>(minY - kSlack);
+  slot.info.maxY = static_cast<float>(maxY + kSlack);
+  const float v = static_cast<float>(kVirtualAtlasSide);
+  slot.info.u0 = static_cast<float>(slot.x) / v;
+  slot.info.v0 = static_cast<float>(slot.y) / v;
+  slot.info.u1 = static_cast<float>(slot.x + slot.w) / v;
+  slot.info.v1 = static_cast<float>(slot.y + slot.h) / v;
+  slot.info.visible = true;
+  atlas.unpainted = true;
   atlas.glyphs[codePoint] = slot;
   return slot.info;
 }

@@ -58,6 +58,7 @@ class SdlFontSource final : public FontSource {
     GlyphInfo info;
     int x = 0, y = 0, w = 0, h = 0;  // in the atlas, pixels; w = 0 for glyphs without ink
     int offsetX = 0, offsetY = 0;    // where the slot's pixels sit in the rendered glyph surface
+    bool painted = false;
   };
   struct Atlas {
     int pixelSize = 0;
@@ -69,6 +70,7 @@ class SdlFontSource final : public FontSource {
     SDL_Texture* texture = nullptr;
     int textureWidth = 0, textureHeight = 0;
     bool dirty = false;
+    bool unpainted = false;          // some glyphs have a slot but no pixels yet
     bool full = false;               // warned once: no room at the largest size
     uint64_t lastFrame = 0;
     float ascent = 0, descent = 0;
@@ -81,11 +83,12 @@ class SdlFontSource final : public FontSource {
 
   TTF_Font* FontFor(int pixelSize, bool bold);
   Atlas& AtlasFor(int pixelSize, bool bold);
+  // Makes the atlas's pixels (painting every glyph) or paints the glyphs added since.
   bool EnsurePixels(Atlas& atlas);
   bool Grow(Atlas& atlas);
   bool Pack(Atlas& atlas, int w, int h, int& x, int& y);
-  // Copies the glyph's pixels into its slot; renders it first unless `rendered` is given.
-  bool Paint(Atlas& atlas, char32_t codePoint, const GlyphSlot& slot, SDL_Surface* rendered = nullptr);
+  // Renders the glyph and copies its pixels into its slot.
+  bool Paint(Atlas& atlas, char32_t codePoint, GlyphSlot& slot);
   void FreePixels(Atlas& atlas);
 
   std::string _regularPath;
@@ -93,8 +96,11 @@ class SdlFontSource final : public FontSource {
   Log* _log = nullptr;
   size_t _budget;
   uint64_t _frame = 1;
-  std::map<FontKey, TTF_Font*> _fonts;
-  std::vector<FontKey> _fontOrder;   // most recently opened last, for closing the oldest
+  struct Face {
+    TTF_Font* font = nullptr;
+    int size = 0;
+  };
+  Face _faces[2];  // regular, bold
   std::map<FontKey, std::unique_ptr<Atlas>> _atlases;
   bool _ttfReady = false;
 };

@@ -1,0 +1,208 @@
+// The real numberpath binary: its command line, its screenshots and its settings file.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs the binary with the arguments; no display and no sound card are needed.
+RunResult Run(const std::vector<std::string>& args) {
+  static int counter = 0;
+  fs::path dir = fs::path(testing::TempDir()) / ("numberpath-run-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+  fs::create_directories(dir);
+  fs::path outPath = dir / "out.txt", errPath = dir / "err.txt";
+  pid_t pid = fork();
+  if (pid == 0) {
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    dup2(err, 2);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(NUMBERPATH_BINARY));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(NUMBERPATH_BINARY, argv.data());
+    _exit(127);
+  }
+  RunResult r;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = ReadFile(outPath);
+  r.err = ReadFile(errPath);
+  return r;
+}
+
+int LineCount(const std::string& text) {
+  int lines = 0;
+  for (char c : text) lines += c == '\n';
+  return lines;
+}
+
+fs::path TempFolder(const std::string& name) {
+  fs::path dir = fs::path(testing::TempDir()) / ("numberpath-" + name + "-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+struct Picture {
+  int width = 0, height = 0;
+  int distinctColours = 0;  // counted up to 64
+  std::vector<uint32_t> pixels;
+};
+
+Picture LoadPicture(const fs::path& path) {
+  Picture p;
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return p;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  p.width = s->w;
+  p.height = s->h;
+  p.pixels.resize(static_cast<size_t>(s->w) * s->h);
+  std::vector<uint32_t> seen;
+  for (int y = 0; y < s->h; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      p.pixels[static_cast<size_t>(y) * s->w + x] = row[x];
+      if (seen.size() < 64 && std::find(seen.begin(), seen.end(), row[x]) == seen.end()) seen.push_back(row[x]);
+    }
+  }
+  p.distinctColours = static_cast<int>(seen.size());
+  SDL_FreeSurface(s);
+  return p;
+}
+
+TEST(Binary, HelpListsTheOptionsAndExitsZero) {
+  RunResult r = Run({"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* option : {"--culture", "--data-dir", "--rhythm", "--fullscreen", "--window", "--seed",
+                             "--screenshot", "--screen", "--after"})
+    EXPECT_NE(r.out.find(option), std::string::npos) << option;
+  EXPECT_EQ(r.err, "");
+}
+
+struct BadRun {
+  std::vector<std::string> args;
+  const char* named;
+};
+
+class BinaryRejects : public testing::TestWithParam<BadRun> {};
+
+TEST_P(BinaryRejects, WithExitCodeTwoAndOneLineOnStderr) {
+  RunResult r = Run(GetParam().args);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(LineCount(r.err), 1) << r.err;
+  EXPECT_NE(r.err.find(GetParam().named), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(BadOptions, BinaryRejects,
+                         testing::Values(BadRun{{"--bogus"}, "--bogus"}, BadRun{{"--rhythm", "bogus"}, "--rhythm"},
+                                         BadRun{{"--window", "0x0"}, "--window"},
+                                         BadRun{{"--screenshot", "x.png", "--after", "-1"}, "--after"},
+                                         BadRun{{"--seed", "x"}, "--seed"}, BadRun{{"--culture"}, "--culture"},
+                                         BadRun{{"--screenshot", "x.png", "--screen", "NoSuchScreen"}, "NoSuchScreen"}));
+
+struct ShotCase {
+  const char* screen;
+  int width, height;
+};
+
+class BinaryScreenshot : public testing::TestWithParam<ShotCase> {};
+
+TEST_P(BinaryScreenshot, IsWrittenAtTheAskedSizeAndIsNotBlank) {
+  const ShotCase& c = GetParam();
+  fs::path dir = TempFolder(std::string("shot-") + c.screen);
+  fs::path png = dir / "shot.png";
+  RunResult r = Run({"--screenshot", png.string(), "--screen", c.screen, "--window",
+                     std::to_string(c.width) + "x" + std::to_string(c.height), "--data-dir", dir.string(),
+                     "--culture", "en-US"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  // A clean run warns about nothing: every picture and the font were found.
+  EXPECT_EQ(r.err.find("warning:"), std::string::npos) << r.err;
+  Picture p = LoadPicture(png);
+  EXPECT_EQ(p.width, c.width);
+  EXPECT_EQ(p.height, c.height);
+  EXPECT_GT(p.distinctColours, 8) << "the screenshot is (nearly) one colour";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, BinaryScreenshot,
+                         testing::Values(ShotCase{"Startup", 1920, 1080}, ShotCase{"MainMenu", 1920, 1080},
+                                         ShotCase{"MainMenu", 1280, 720}, ShotCase{"MainMenu", 1080, 1920},
+                                         ShotCase{"Addition_2", 1920, 1080}, ShotCase{"Addition_3", 1920, 1080},
+                                         ShotCase{"Subtraction", 1920, 1080}, ShotCase{"Multiplication", 1920, 1080},
+                                         ShotCase{"Division", 1920, 1080}, ShotCase{"Comparison", 1920, 1080},
+                                         ShotCase{"Rythmical", 1920, 1080}),
+                         [](const testing::TestParamInfo<ShotCase>& info) {
+                           return std::string(info.param.screen) + "_" + std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
+
+TEST(Binary, ASettingWrittenInOneRunIsReadBackInTheNext) {
+  fs::path dir = TempFolder("settings");
+  // A stored 2 reads as "off": the main menu's load writes 0 back, with every other key.
+  { std::ofstream(dir / "settings.txt") << "Music=2\n"; }
+  RunResult first = Run({"--screenshot", (dir / "a.png").string(), "--data-dir", dir.string()});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  std::string stored = ReadFile(dir / "settings.txt");
+  EXPECT_NE(stored.find("Music=0"), std::string::npos) << stored;
+  for (const char* key : {"Sound=", "SelectedIcon=", "addTutorial=", "rythmTutorial="})
+    EXPECT_NE(stored.find(key), std::string::npos) << key << " in " << stored;
+
+  RunResult second = Run({"--screenshot", (dir / "b.png").string(), "--data-dir", dir.string(), "--verbose"});
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  size_t read = second.err.find("info: Settings read:");
+  ASSERT_NE(read, std::string::npos) << second.err;
+  std::string line = second.err.substr(read, second.err.find('\n', read) - read);
+  EXPECT_NE(line.find("Music=0"), std::string::npos) << line;
+  EXPECT_NE(line.find("Sound="), std::string::npos) << line;
+}
+
+TEST(Binary, TurkishCultureShowsTheMenuInTurkish) {
+  fs::path dir = TempFolder("culture");
+  RunResult tr = Run({"--screenshot", (dir / "tr.png").string(), "--data-dir", dir.string(), "--culture", "tr-TR", "--verbose"});
+  RunResult en = Run({"--screenshot", (dir / "en.png").string(), "--data-dir", dir.string(), "--culture", "en-US"});
+  ASSERT_EQ(tr.exitCode, 0) << tr.err;
+  ASSERT_EQ(en.exitCode, 0) << en.err;
+  EXPECT_NE(tr.err.find("Current Culture: tr-TR"), std::string::npos) << tr.err;
+  // Same seed, same screen: only the wording differs.
+  EXPECT_NE(LoadPicture(dir / "tr.png").pixels, LoadPicture(dir / "en.png").pixels);
+}
+
+TEST(Binary, AScreenshotThatCannotBeWrittenFailsWithOneLine) {
+  RunResult r = Run({"--screenshot", "/nonexistent-folder/x.png", "--data-dir", TempFolder("nowrite").string()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("/nonexistent-folder/x.png"), std::string::npos) << r.err;
+}
+
+}  // namespace

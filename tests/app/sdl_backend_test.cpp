@@ -1,0 +1,365 @@
+// The SDL backend's pieces one by one: the culture name, pointer and touch input, SVG sizing,
+// glyphs from the real font, and the mixer output. The backend's own header types are SDL's, so
+// this file (alone outside platform/sdl/) includes SDL.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/sdl/sdl_audio_output.h"
+#include "platform/sdl/sdl_font_source.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_platform_facts.h"
+#include "platform/sdl/sdl_sprite_cache.h"
+#include "platform/world.h"
+
+namespace {
+
+using platform::InputEvent;
+using platform::Vec2;
+using Kind = platform::InputEvent::Kind;
+
+// ---------- culture ----------
+
+TEST(Culture, LanguageAndCountryJoinWithADash) {
+  struct Case {
+    const char* language;
+    const char* country;
+    const char* culture;
+  } cases[] = {{"tr", "TR", "tr-TR"}, {"en", "US", "en-US"}, {"tr", "", "tr"}, {"de", "AT", "de-AT"}, {"", "TR", ""}};
+  for (const Case& c : cases) EXPECT_EQ(platform::sdl::CultureName(c.language, c.country), c.culture) << c.language << "/" << c.country;
+}
+
+// ---------- input ----------
+
+SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.which = which;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event MouseMotion(int x, int y, bool held) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  e.motion.state = held ? SDL_BUTTON_LMASK : 0;
+  return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+SDL_Event Window(Uint8 event) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = event;
+  return e;
+}
+
+struct InputFixture : testing::Test {
+  platform::sdl::SdlInput input;
+  std::vector<InputEvent> out;
+  // A high-density window: 960 × 540 window units drawn on 1920 × 1080 pixels.
+  void SetUp() override { input.SetSizes({960, 540}, {1920, 1080}); }
+  void Send(const SDL_Event& e) { input.Translate(e, out); }
+};
+
+TEST_F(InputFixture, MouseMapsToPixelsWithTheOriginBottomLeft) {
+  Send(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 40));
+  Send(MouseMotion(110, 50, true));
+  Send(MouseButton(SDL_MOUSEBUTTONUP, 120, 60));
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0].kind, Kind::PointerDown);
+  EXPECT_EQ(out[0].position, Vec2(200, 1000));
+  EXPECT_EQ(out[1].kind, Kind::PointerMove);
+  EXPECT_EQ(out[1].position, Vec2(220, 980));
+  EXPECT_EQ(out[2].kind, Kind::PointerUp);
+  EXPECT_EQ(out[2].position, Vec2(240, 960));
+}
+
+TEST_F(InputFixture, FingerCoordinatesMapOverTheWholeDrawable) {
+  Send(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f));
+  Send(Finger(SDL_FINGERUP, 7, 1.0f, 0.0f));
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].position, Vec2(480, 540));
+  EXPECT_EQ(out[0].pointerId, 7);
+  EXPECT_EQ(out[1].kind, Kind::PointerUp);
+  EXPECT_EQ(out[1].position, Vec2(1920, 1080));
+}
+
+TEST_F(InputFixture, OnlyTheFirstFingerDrivesThePointerUntilItLifts) {
+  Send(Finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f));
+  Send(Finger(SDL_FINGERDOWN, 2, 0.9f, 0.9f));   // a second finger lands: ignored
+  Send(Finger(SDL_FINGERMOTION, 2, 0.8f, 0.8f));
+  Send(Finger(SDL_FINGERUP, 2, 0.8f, 0.8f));
+  Send(Finger(SDL_FINGERMOTION, 1, 0.2f, 0.1f));
+  Send(Finger(SDL_FINGERUP, 1, 0.2f, 0.1f));
+  Send(Finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f));   // once it lifted, another finger may press
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[0].pointerId, 1);
+  EXPECT_EQ(out[1].kind, Kind::PointerMove);
+  EXPECT_EQ(out[1].pointerId, 1);
+  EXPECT_EQ(out[2].kind, Kind::PointerUp);
+  EXPECT_EQ(out[3].kind, Kind::PointerDown);
+  EXPECT_EQ(out[3].pointerId, 2);
+}
+
+TEST_F(InputFixture, MouseEventsMadeUpFromTouchesAreIgnored) {
+  Send(Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
+  Send(MouseButton(SDL_MOUSEBUTTONDOWN, 480, 270, SDL_TOUCH_MOUSEID));
+  Send(MouseButton(SDL_MOUSEBUTTONUP, 480, 270, SDL_TOUCH_MOUSEID));
+  Send(Finger(SDL_FINGERUP, 3, 0.5f, 0.5f));
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].kind, Kind::PointerDown);
+  EXPECT_EQ(out[1].kind, Kind::PointerUp);
+}
+
+TEST_F(InputFixture, LosingFocusMidDragEndsThePressWhereThePointerWas) {
+  for (Uint8 lost : {Uint8(SDL_WINDOWEVENT_FOCUS_LOST), Uint8(SDL_WINDOWEVENT_MINIMIZED)}) {
+    out.clear();
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100));
+    Send(MouseMotion(300, 100, true));
+    Send(Window(lost));
+    Send(MouseButton(SDL_MOUSEBUTTONUP, 300, 100));  // a late release changes nothing more
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[2].kind, Kind::PointerCancel);
+    EXPECT_EQ(out[2].position, Vec2(600, 880));
+    EXPECT_FALSE(input.Pressed());
+  }
+}
+
+TEST_F(InputFixture, AButtonReleasedOutsideTheWindowEndsThePressOnTheNextMotion) {
+  Send(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100));
+  Send(MouseMotion(200, 100, true));
+  Send(MouseMotion(250, 120, false));  // back inside, the button no longer held
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[2].kind, Kind::PointerUp);
+  EXPECT_EQ(out[2].position, Vec2(400, 880));
+  EXPECT_FALSE(input.Pressed());
+}
+
+TEST(Keys, ArrowsAndTheKeysTheGameUsesMapOver) {
+  EXPECT_EQ(platform::sdl::KeyFromSdl(SDLK_LEFT), platform::Key::Left);
+  EXPECT_EQ(platform::sdl::KeyFromSdl(SDLK_RIGHT), platform::Key::Right);
+  EXPECT_EQ(platform::sdl::KeyFromSdl(SDLK_ESCAPE), platform::Key::Escape);
+  EXPECT_EQ(platform::sdl::KeyFromSdl(SDLK_a), platform::Key::Other);
+}
+
+// ---------- pictures ----------
+
+TEST(SvgSizing, TheRootGetsThePixelSizeAndStretches) {
+  std::string svg = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\"\n viewBox='0 0 100 50' "
+                    "height=\"5\" preserveAspectRatio=\"xMidYMid\"><rect stroke-width=\"3\" width=\"100\" height=\"50\"/></svg>";
+  std::string sized = platform::sdl::SizedSvgText(svg, 300, 120);
+  std::string root = sized.substr(0, sized.find('>', sized.find("<svg")) + 1);
+  EXPECT_NE(root.find("width=\"300\""), std::string::npos) << root;
+  EXPECT_NE(root.find("height=\"120\""), std::string::npos) << root;
+  EXPECT_NE(root.find("preserveAspectRatio=\"none\""), std::string::npos) << root;
+  EXPECT_NE(root.find("viewBox='0 0 100 50'"), std::string::npos) << root;
+  EXPECT_EQ(root.find("width=\"10\""), std::string::npos) << root;
+  EXPECT_EQ(root.find("xMidYMid"), std::string::npos) << root;
+  // The children are untouched.
+  EXPECT_NE(sized.find("<rect stroke-width=\"3\" width=\"100\" height=\"50\"/></svg>"), std::string::npos);
+  EXPECT_EQ(platform::sdl::SizedSvgText("<html></html>", 10, 10), "");
+  EXPECT_EQ(platform::sdl::SizedSvgText("<svg width=\"3", 10, 10), "");
+}
+
+TEST(SvgSizing, APictureRasterisesAtTheAskedSizeWithoutKeepingItsAspect) {
+  ASSERT_EQ(SDL_setenv("SDL_VIDEODRIVER", "dummy", 1), 0);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(renderer, nullptr);
+  std::string path = testing::TempDir() + "/wide.svg";
+  FILE* f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 100\"><rect width=\"200\" height=\"100\" fill=\"#f00\"/></svg>", f);
+  std::fclose(f);
+  platform::Sprite sprite{"wide", path, {200, 100}, {}};
+  {
+    platform::sdl::SdlSpriteCache cache(renderer, nullptr, 1u << 20);
+    SDL_Texture* t = cache.Texture(sprite, 90, 120);
+    ASSERT_NE(t, nullptr);
+    int w = 0, h = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 90);
+    EXPECT_EQ(h, 120);
+    EXPECT_EQ(cache.Texture(sprite, 90, 120), t);  // cached by picture and size
+    cache.EndFrame();
+    // Over budget, what was not drawn this frame goes; what was drawn stays.
+    cache.Texture(sprite, 400, 400);
+    cache.EndFrame();
+    cache.Texture(sprite, 500, 500);
+    cache.EndFrame();
+    EXPECT_EQ(cache.TextureCount(), 1u);
+    EXPECT_LE(cache.BytesInUse(), 500u * 500u * 4u);
+    platform::Sprite missing{"missing", testing::TempDir() + "/nothing.svg", {1, 1}, {}};
+    EXPECT_EQ(cache.Texture(missing, 10, 10), nullptr);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// ---------- text ----------
+
+std::string FontFolder() { return NUMBERPATH_ASSETS_DIR; }
+
+TEST(Font, TurkishLettersHaveInkAndTheirOwnPlaceInTheAtlas) {
+  platform::sdl::SdlFontSource font;
+  ASSERT_TRUE(font.Open(FontFolder(), nullptr)) << "Andika is copied into " << FontFolder();
+  std::set<std::pair<float, float>> places;
+  for (char32_t c : std::u32string(U"ıİşŞğĞçÇöÖüÜAg")) {
+    platform::GlyphInfo g = font.Glyph(c, 48, false);
+    EXPECT_TRUE(g.visible) << static_cast<unsigned>(c);
+    EXPECT_GT(g.advance, 5.0f);
+    EXPECT_LT(g.minX, g.maxX);
+    EXPECT_LT(g.minY, g.maxY);
+    EXPECT_LT(g.u0, g.u1);
+    EXPECT_LT(g.v0, g.v1);
+    places.insert({g.u0, g.v0});
+  }
+  EXPECT_EQ(places.size(), 14u);
+  // The dotted capital İ reaches higher than a plain I; g descends below the baseline.
+  EXPECT_GT(font.Glyph(U'İ', 48, false).maxY, font.Glyph(U'I', 48, false).maxY);
+  EXPECT_LT(font.Glyph(U'g', 48, false).minY, 0.0f);
+  EXPECT_FALSE(font.Glyph(U' ', 48, false).visible);
+  EXPECT_GT(font.Glyph(U' ', 48, false).advance, 0.0f);
+  EXPECT_GT(font.Ascent(48, false), 30.0f);
+  EXPECT_GT(font.Descent(48, false), 5.0f);
+  // The same letter keeps its place when asked again, and bold has its own atlas.
+  EXPECT_EQ(font.Glyph(U'ş', 48, false).u0, font.Glyph(U'ş', 48, false).u0);
+  EXPECT_GT(font.Glyph(U'm', 48, true).advance, 0.0f);
+}
+
+TEST(Font, WithoutTheFontFileTextKeepsItsPlaceButDrawsNothing) {
+  platform::Log log;
+  platform::sdl::SdlFontSource font;
+  EXPECT_FALSE(font.Open(testing::TempDir() + "/no-fonts-here", &log));
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].level, platform::LogLevel::Warning);
+  platform::GlyphInfo g = font.Glyph(U'A', 40, false);
+  EXPECT_FALSE(g.visible);
+  EXPECT_FLOAT_EQ(g.advance, 20.0f);
+}
+
+TEST(Font, AtlasPixelsAreGivenBackAndPaintedAgainInTheSamePlaces) {
+  ASSERT_EQ(SDL_setenv("SDL_VIDEODRIVER", "dummy", 1), 0);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  {
+    platform::sdl::SdlFontSource font(1);  // a budget of one byte: every idle atlas is given back
+    ASSERT_TRUE(font.Open(FontFolder(), nullptr));
+    platform::GlyphInfo before = font.Glyph(U'ğ', 64, false);
+    float su = 0, sv = 0;
+    ASSERT_NE(font.AtlasTexture(renderer, 64, false, su, sv), nullptr);
+    EXPECT_GT(font.PixelBytes(), 0u);
+    for (int i = 0; i < 700; ++i) font.EndFrame();
+    EXPECT_EQ(font.PixelBytes(), 0u);
+    platform::GlyphInfo after = font.Glyph(U'ğ', 64, false);
+    EXPECT_EQ(after.u0, before.u0);
+    EXPECT_EQ(after.v0, before.v0);
+    SDL_Texture* t = font.AtlasTexture(renderer, 64, false, su, sv);
+    ASSERT_NE(t, nullptr);
+    int w = 0, h = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    EXPECT_FLOAT_EQ(su, static_cast<float>(platform::sdl::kVirtualAtlasSide) / w);
+    EXPECT_FLOAT_EQ(sv, static_cast<float>(platform::sdl::kVirtualAtlasSide) / h);
+    EXPECT_LE(after.u1 * su, 1.0f);
+    EXPECT_LE(after.v1 * sv, 1.0f);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// ---------- audio ----------
+
+std::shared_ptr<platform::AudioClip> Tone(const char* name, float seconds) {
+  auto clip = std::make_shared<platform::AudioClip>();
+  clip->name = name;
+  clip->samples.assign(static_cast<size_t>(seconds * clip->sampleRate), 0.1f);
+  return clip;
+}
+
+struct AudioFixture : testing::Test {
+  platform::sdl::SdlAudioOutput output;
+  std::unique_ptr<platform::World> world;
+  platform::AudioSource* music = nullptr;
+  platform::AudioSource* sound = nullptr;
+  void Make() {
+    platform::WorldServices services;
+    services.audio = &output;
+    world = std::make_unique<platform::World>(std::move(services));
+    platform::Node& root = world->CreateRoot("Audio");
+    music = &root.CreateChild("Music").AddComponent<platform::AudioSource>();
+    sound = &root.CreateChild("Sound").AddComponent<platform::AudioSource>();
+  }
+  void TearDown() override { world.reset(); }
+};
+
+TEST_F(AudioFixture, WithoutADeviceTheMusicStillCountsAsPlaying) {
+  Make();
+  music->clip = Tone("theme", 30.0f);
+  music->loop = true;
+  music->Play();
+  EXPECT_TRUE(music->IsPlaying());
+  sound->PlayOneShot(Tone("pop", 0.1f));  // dropped quietly
+  EXPECT_FALSE(sound->IsPlaying());
+  music->Stop();
+  EXPECT_FALSE(music->IsPlaying());
+}
+
+TEST_F(AudioFixture, OnTheMixerAMutedSourcePlaysOnAndOneShotsOverlap) {
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string why = output.Open();
+  if (!why.empty()) GTEST_SKIP() << why;
+  Make();
+  music->clip = Tone("theme", 30.0f);
+  music->loop = true;
+  music->SetMute(true);
+  music->Play();
+  EXPECT_TRUE(music->IsPlaying());
+  music->SetMute(false);
+  EXPECT_TRUE(music->IsPlaying());
+  // Eight cues at once: each gets a channel, the music is not cut.
+  auto pop = Tone("pop", 5.0f);
+  for (int i = 0; i < 8; ++i) sound->PlayOneShot(pop);
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_EQ(output.Voices(*sound), 8);
+  EXPECT_EQ(output.Voices(*music), 1);
+  music->Stop();
+  EXPECT_FALSE(music->IsPlaying());
+}
+
+TEST_F(AudioFixture, MusicAskedForBeforeTheDeviceOpensStartsWhenItDoes) {
+  Make();
+  music->clip = Tone("theme", 30.0f);
+  music->loop = true;
+  music->Play();
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string why = output.Open();
+  if (!why.empty()) GTEST_SKIP() << why;
+  EXPECT_TRUE(music->IsPlaying());
+}
+
+}  // namespace

@@ -55,15 +55,16 @@ TEST_F(Routines, TheBodyRunsInsideStartRoutineUpToItsFirstWait) {
 }
 
 TEST_F(Routines, AWaitNeverResumesInTheFrameItBeganEvenForZeroSeconds) {
-  auto outer = [this]() -> Routine {
+  // A coroutine lambda's captures live in the lambda object, so each one outlives its routine.
+  auto inner = [this]() -> Routine {
+    Mark("inner start");
+    co_await WaitForSeconds(0.0f);
+    Mark("inner end");
+  };
+  auto outer = [this, &inner]() -> Routine {
     co_await NextFrame();
     Mark("outer");
     // Started during step 2: its zero-second wait must not end in this same walk.
-    auto inner = [this]() -> Routine {
-      Mark("inner start");
-      co_await WaitForSeconds(0.0f);
-      Mark("inner end");
-    };
     host.StartRoutine(inner());
     co_await WaitUntil([] { return true; });
     Mark("until");

@@ -50,8 +50,12 @@ void RythmicalControlsv2::NumberSelection(int s) {
 }
 
 bool RythmicalControlsv2::IsForward(const DragButton& tile) const {
-  if (!_startingNumber) return true;
-  const float dx = tile.GetNode().WorldPosition().x - _startingNumber->GetNode().WorldPosition().x;
+  // Measured from the cell of the count reached: the one cell at full alpha, which the line keeps
+  // in view. Before the first jump that is the starting cell.
+  Number* from = _numberLineControls ? _numberLineControls->At(_currentCount) : nullptr;
+  if (!from) from = _startingNumber.Get();
+  if (!from) return true;
+  const float dx = tile.GetNode().WorldPosition().x - from->GetNode().WorldPosition().x;
   return dx >= 0.0f;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // RythmicalControlsv2: skip counting from a chosen start on the screen "Rythmical". The child taps
 // a decade, then a starting number s on the line 0 to 100, then drops tiles n: a tile dropped right
-// of the starting cell jumps n cells forward from the count reached, one dropped left of it n cells
-// back. After each jump the line scrolls by n cells and only the count's cell stays at full alpha.
+// of the count's cell (the starting cell before the first jump) jumps n cells forward from the
+// count reached, one dropped left of it n cells back. After each jump the line scrolls by n cells and only the count's cell stays at full alpha.
 // Counting ends when the count reaches 100 or the next jump back would pass below 0; a jump that
 // would leave the line is refused like a drop beside the field.
 
@@ -41,7 +41,7 @@ class RythmicalControlsv2 final : public DecadeChoiceControls {
   int TutorialTileBound() const override;
 
  private:
-  // A drop at or right of the starting cell counts forward.
+  // A drop at or right of the count's cell counts forward, one left of it counts back.
   bool IsForward(const DragButton& tile) const;
   void OnNumberDropped(DragButton& tile);
   // The jump's tile has slid into place: the stack comes back unless counting is over.

@@ -1,0 +1,152 @@
+// The screen "Division": equal groups taken away from a chosen dividend.
+#include <gtest/gtest.h>
+
+#include "exercises/groups/division_controls.h"
+#include "groups_harness.h"
+#include "widgets/slide_in.h"
+
+namespace {
+
+using groups_test::Range;
+using groups_test::Screen;
+using groups_test::Span;
+
+// Chooses the dividend in two taps: its decade, then the number.
+void ChooseDividend(Screen& s, int decade, int dividend) {
+  s.TapCell(decade);
+  if (dividend < decade - 9) {
+    // Below the decade's window: step left until it is in view.
+    for (int i = 0; i < decade - 9 - dividend; ++i) s.TapNode("LeftArrow");
+    s.H().RunSeconds(0.6f);
+  }
+  s.TapCell(dividend);
+}
+
+TEST(Division, TheDecadeChoiceShowsItsTenNumbers) {
+  Screen s("Division");
+  EXPECT_EQ(s.CellsInView(), (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+  EXPECT_TRUE(s.DraggableStackTiles().empty());
+  s.TapCell(30);
+  EXPECT_EQ(s.CellsInView(), Range(21, 30));
+  EXPECT_EQ(s.NumberLine().NumberCount(), 101);
+}
+
+struct DivisionCase {
+  int decade;
+  int dividend;
+  int divisor;
+  std::vector<Span> groups;  // in the order laid
+  int quotient;
+  int remainder;
+};
+class DivisionExercise : public ::testing::TestWithParam<DivisionCase> {};
+
+TEST_P(DivisionExercise, GroupsAreLaidLeftwardsFromTheDividendAndTheRemainderStays) {
+  const DivisionCase c = GetParam();
+  Screen s("Division");
+  ChooseDividend(s, c.decade, c.dividend);
+  EXPECT_EQ(s.Text("Lhs"), std::to_string(c.dividend));
+  EXPECT_EQ(s.NumberLine().NumberCount(), c.dividend + 1);
+  auto& controls = s.Controls<game::DivisionControls>();
+  auto* remainderDisplay = s.Find("RemainderDisplay")->GetComponent<game::SlideIn>();
+  const platform::Vec2 hidden = s.Find("RemainderDisplay")->AnchoredPosition();
+  for (size_t k = 0; k < c.groups.size(); ++k) {
+    EXPECT_FALSE(controls.IsComplete());
+    s.Drop(s.Tile(c.divisor));
+  }
+  EXPECT_EQ(s.LaidRuns(c.dividend + 1), c.groups);
+  EXPECT_EQ(s.LaidBadges(false), Range(1, static_cast<int>(c.groups.size())));
+  EXPECT_EQ(s.Text("Rhs"), std::to_string(c.divisor));
+  EXPECT_EQ(s.Text("Result"), std::to_string(c.quotient));
+  EXPECT_EQ(s.Text("Reminder"), std::to_string(c.remainder));
+  EXPECT_EQ(s.FullCells(), Range(0, c.remainder));
+  EXPECT_TRUE(controls.IsComplete());
+  EXPECT_TRUE(s.Active("RefreshButton"));
+  EXPECT_TRUE(s.DraggableStackTiles().empty());
+  EXPECT_EQ(s.CuesOf("AfterProcess"), 1);
+  // The remainder display has slid in from off the screen.
+  EXPECT_TRUE(remainderDisplay->IsSlideComplete());
+  EXPECT_LT(s.Find("RemainderDisplay")->AnchoredPosition().x, hidden.x - 1000.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dividends, DivisionExercise,
+    ::testing::Values(DivisionCase{30, 23, 5, {{19, 5}, {14, 5}, {9, 5}, {4, 5}}, 4, 3},
+                      DivisionCase{20, 12, 3, {{10, 3}, {7, 3}, {4, 3}, {1, 3}}, 4, 0},
+                      DivisionCase{10, 9, 6, {{4, 6}}, 1, 3}));
+
+TEST(Division, TilesLargerThanTheDividendFade) {
+  Screen s("Division");
+  ChooseDividend(s, 10, 7);
+  EXPECT_EQ(s.FadedStackTiles(), (std::vector<int>{8, 9, 10}));
+  EXPECT_EQ(s.DraggableStackTiles(), Range(1, 7));
+  // A faded tile does not follow the finger.
+  const platform::Vec2 before = s.Tile(9).GetNode().WorldPosition();
+  s.Drop(s.Tile(9));
+  EXPECT_EQ(s.Tile(9).GetNode().WorldPosition(), before);
+  EXPECT_TRUE(s.TileLine().ButtonCache().empty());
+}
+
+TEST(Division, ADividendOfZeroTakesOneTileOverCellZero) {
+  Screen s("Division");
+  ChooseDividend(s, 10, 0);
+  EXPECT_EQ(s.NumberLine().NumberCount(), 1);
+  EXPECT_EQ(s.DraggableStackTiles(), Range(1, 10));
+  s.Drop(s.Tile(4));
+  EXPECT_EQ(s.LaidRuns(1), (std::vector<Span>{{0, 1}}));
+  EXPECT_EQ(s.Text("Result"), "0");
+  EXPECT_EQ(s.Text("Reminder"), "0");
+  EXPECT_TRUE(s.Controls<game::DivisionControls>().IsComplete());
+  EXPECT_TRUE(s.DraggableStackTiles().empty());
+}
+
+struct UndefinedCase {
+  const char* culture;
+  const char* word;
+};
+class DivisionByZero : public ::testing::TestWithParam<UndefinedCase> {};
+
+TEST_P(DivisionByZero, TheZeroTileShowsThatDividingByZeroIsUndefined) {
+  GameHarness::Options options;
+  options.culture = GetParam().culture;
+  Screen s("Division", options);
+  ChooseDividend(s, 20, 14);
+  s.Drop(s.ZeroTile(), 1.2f);
+  EXPECT_EQ(s.Text("Result"), GetParam().word);
+  EXPECT_EQ(s.Text("Rhs"), "0");
+  EXPECT_EQ(s.FullCells(), std::vector<int>{0});
+  EXPECT_EQ(s.FadedStackTiles(), Range(1, 10));
+  EXPECT_TRUE(s.ZeroTile().Hidden());
+  EXPECT_TRUE(s.Active("RefreshButton"));
+  EXPECT_TRUE(s.TileLine().ButtonCache().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DivisionByZero,
+                         ::testing::Values(UndefinedCase{"en-US", "Undefined"}, UndefinedCase{"tr-TR", "Tanımsız"}));
+
+TEST(Division, ALongDivisionKeepsEachNewGroupInView) {
+  Screen s("Division");
+  ChooseDividend(s, 100, 100);
+  EXPECT_EQ(s.NumberLine().VisibleNumberCount(), 30);
+  for (int k = 1; k <= 6; ++k) {
+    SCOPED_TRACE("group " + std::to_string(k));
+    s.Drop(s.Tile(7));
+    const std::vector<int> seen = s.CellsInView();
+    EXPECT_LE(seen.size(), 30u);
+    const Span laid = s.LaidRuns(101).back();
+    EXPECT_EQ(laid, (Span{100 - 7 * k + 1, 7}));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_LE(seen.front(), laid.first);
+    EXPECT_GE(seen.back(), laid.first + laid.count - 1);
+  }
+}
+
+TEST(Division, AGroupEndingOnTheLastCellOfAShortLineIsInView) {
+  Screen s("Division");
+  ChooseDividend(s, 10, 10);
+  s.Drop(s.Tile(5));
+  EXPECT_EQ(s.LaidRuns(11).front(), (Span{6, 5}));
+  EXPECT_EQ(s.CellsInView(), Range(1, 10));
+}
+
+}  // namespace

@@ -13,9 +13,6 @@ namespace platform {
 
 namespace {
 
-// Frame deltas are floats: thirty frames of 1/60 s must use up a half-second tween exactly.
-constexpr double kTimeEpsilon = 1e-6;
-
 float Clamp01(float v) {
   if (!(v > 0.0f)) return 0.0f;  // NaN reads as 0
   if (v > 1.0f) return 1.0f;

@@ -53,6 +53,8 @@ class Tween : public Object {
   friend class Sequence;
   friend class TweenEngine;
   Tween(World& world, Node* target, float duration);
+  // Frame deltas are floats: thirty frames of 1/60 s must use up a half-second tween exactly.
+  static constexpr double kTimeEpsilon = 1e-6;
   // Captures the start value; called when the tween starts (and again never).
   virtual void Begin() {}
   // Applies eased progress p (0..1, may overshoot).

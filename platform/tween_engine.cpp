@@ -4,6 +4,10 @@
 
 namespace platform {
 
+namespace {
+constexpr size_t kPrefetchAhead = 6;
+}  // namespace
+
 Tween& TweenEngine::Add(std::unique_ptr<Tween> tween) {
   Tween& ref = *tween;
   // Made during the walk: it joins after it, so it never advances in the frame it was made.
@@ -26,16 +30,47 @@ std::unique_ptr<Tween> TweenEngine::Adopt(Tween& tween) {
 void TweenEngine::Advance(float scaledDelta, float unscaledDelta, long long frame) {
   _advancing = true;
   const size_t count = _tweens.size();
+  // Only a frame in which some tween ended (or was moved into a sequence) pays for compacting.
+  bool anyEnded = false;
   for (size_t i = 0; i < count; ++i) {
+    // Tweens live apart on the heap: ask for the ones a few steps ahead while this one runs.
+    if (i + kPrefetchAhead < count) {
+      if (const Tween* ahead = _tweens[i + kPrefetchAhead].get()) {
+        const char* bytes = reinterpret_cast<const char*>(ahead);
+        __builtin_prefetch(bytes);
+        __builtin_prefetch(bytes + 64);
+        __builtin_prefetch(bytes + 128);
+        __builtin_prefetch(bytes + 192);
+      }
+    }
     Tween* tween = _tweens[i].get();
-    if (!tween || tween->_createdFrame >= frame) continue;
+    if (!tween) {
+      anyEnded = true;
+      continue;
+    }
+    if (tween->_createdFrame >= frame) continue;
     float dt = tween->_unscaled ? unscaledDelta : scaledDelta;
-    tween->Step(dt);
+    // The common case is handled here, in the loop: a running tween whose time is not used up.
+    if (tween->_begun && !tween->_finished && !tween->_killed && dt > 0.0f &&
+        tween->_delayElapsed >= tween->_delay && !tween->TargetGone()) {
+      const double elapsed = tween->_elapsed + dt;
+      if (elapsed + Tween::kTimeEpsilon < tween->_duration) {
+        tween->_elapsed = elapsed;
+        float t = static_cast<float>(elapsed / tween->_duration);
+        if (tween->_loopType == LoopType::Yoyo && (tween->_completedLoops % 2) == 1) t = 1.0f - t;
+        tween->Apply(tween->_curve ? tween->_curve->Evaluate(t) : Evaluate(tween->_ease, t));
+        if (tween->_killed || tween->_finished) anyEnded = true;
+        continue;
+      }
+    }
+    if (!tween->Step(dt)) anyEnded = true;
   }
   _advancing = false;
-  std::erase_if(_tweens, [](const std::unique_ptr<Tween>& t) {
-    return !t || t->_finished || t->_killed || t->TargetGone();
-  });
+  if (anyEnded) {
+    std::erase_if(_tweens, [](const std::unique_ptr<Tween>& t) {
+      return !t || t->_finished || t->_killed || t->TargetGone();
+    });
+  }
   if (!_added.empty()) {
     for (auto& t : _added) _tweens.push_back(std::move(t));
     _added.clear();

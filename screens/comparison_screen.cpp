@@ -14,7 +14,9 @@ void BuildComparison(platform::World& world) {
   options.equation = {Slot("Lhs"), Picture("Operation", "sign_less"), Slot("Rhs")};
   options.tileLines = 2;
   options.fields = 2;
-  options.fieldHint = {"Sayıyı buraya sürükle", "Drag a number here"};
+  // Each field feeds the tile line on its own side of the number line.
+  options.fieldHint = {"Birinci sayı", "First number"};
+  options.secondFieldHint = {"İkinci sayı", "Second number"};
   StandardExercise parts = BuildStandardExercise(layout, options);
 
   ComparisonControls& controls = layout.Root().AddComponent<ComparisonControls>();

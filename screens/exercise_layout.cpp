@@ -21,6 +21,7 @@ namespace {
 constexpr float kCardWidth = 150.0f;
 constexpr float kCardHeight = 124.0f;
 constexpr float kSignWidth = 84.0f;
+constexpr float kPictureWidth = 124.0f;
 constexpr float kEquationGap = 14.0f;
 constexpr float kOperandFontSize = 84.0f;
 
@@ -134,7 +135,10 @@ Text& ExerciseLayout::AddOperandLabel(Node& parent, std::string name, const Plac
 
 std::vector<Text*> ExerciseLayout::AddEquation(Node& parent, const Place& place, const std::vector<EquationItem>& items) {
   Node& row = ui::MakeRect(parent, "Equation", place);
-  auto widthOf = [](const EquationItem& item) { return item.sign.empty() && item.picture.empty() ? kCardWidth : kSignWidth; };
+  auto widthOf = [](const EquationItem& item) {
+    if (!item.picture.empty()) return kPictureWidth;
+    return item.sign.empty() ? kCardWidth : kSignWidth;
+  };
   float total = 0.0f;
   for (const EquationItem& item : items) total += widthOf(item);
   if (!items.empty()) total += kEquationGap * static_cast<float>(items.size() - 1);
@@ -232,6 +236,15 @@ StandardExercise BuildStandardExercise(ExerciseLayout& layout, const StandardOpt
   parts.equation = layout.AddEquation(*parts.board, Place::At({0.5f, 0}, {0, 878}, {1500, kCardHeight}), options.equation);
   const float numberLineY = 625.0f;
   const float pitch = kLineHeight + 10.0f;
+  // Faint tracks show where the tiles will lie.
+  auto track = [&](const char* name, float y) {
+    Image& image = ui::MakeImage(*parts.board, name, Place::At({0.5f, 0}, {0, y}, {kLineViewportWidth + 16, kLineHeight + 8}),
+                                 "exercise_track");
+    image.SetType(ImageType::Sliced);
+    image.SetRaycastTarget(false);
+  };
+  track("TileTrack", numberLineY + pitch);
+  if (options.tileLines >= 2) track("BottomTileTrack", numberLineY - pitch);
   NumberLineParts upper = layout.AddTileLine(*parts.board, "TileLine",
                                              Place::At({0.5f, 0}, {0, numberLineY + pitch}, {kLineViewportWidth, kLineHeight}),
                                              options.tileLinesScroll);
@@ -249,8 +262,11 @@ StandardExercise BuildStandardExercise(ExerciseLayout& layout, const StandardOpt
   if (options.fields >= 2) {
     parts.fields.push_back(
         layout.AddDropField(*parts.tray, "Field", Place::At({0.5f, 0}, {470, 340}, {700, 175}), options.fieldHint));
+    const Wording& lowerHint = options.secondFieldHint.english.empty() && options.secondFieldHint.turkish.empty()
+                                   ? options.fieldHint
+                                   : options.secondFieldHint;
     parts.fields.push_back(
-        layout.AddDropField(*parts.tray, "BottomField", Place::At({0.5f, 0}, {470, 145}, {700, 175}), options.fieldHint));
+        layout.AddDropField(*parts.tray, "BottomField", Place::At({0.5f, 0}, {470, 145}, {700, 175}), lowerHint));
   } else {
     parts.fields.push_back(
         layout.AddDropField(*parts.tray, "Field", Place::At({0.5f, 0}, {470, 250}, {720, 330}), options.fieldHint));

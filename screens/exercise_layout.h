@@ -175,7 +175,8 @@ struct StandardOptions {
   int stackCount = 10;                 // tiles 1 .. stackCount
   int tileLines = 1;                   // 1, or 2 for an upper and a lower tile line
   int fields = 1;                      // 1, or 2 stacked fields (upper and lower)
-  Wording fieldHint;                   // drawn faintly inside the field(s)
+  Wording fieldHint;                   // drawn faintly inside the (upper) field
+  Wording secondFieldHint;             // inside the lower field; the first hint when empty
   bool tileLinesScroll = false;        // whether the tile lines scroll (and clip) with their view
 };
 
@@ -195,8 +196,8 @@ struct StandardExercise {
 };
 
 // The arrangement most exercise screens share: the top bar with the buttons and the title, the
-// operand row, the tile line(s) right above the number line across the board, the stack at the
-// bottom left and the drop field(s) at the bottom right.
+// operand row, the tile line right above the number line (a second tile line right below it)
+// each on a faint track, the stack at the bottom left and the drop field(s) at the bottom right.
 StandardExercise BuildStandardExercise(ExerciseLayout& layout, const StandardOptions& options);
 
 }  // namespace game

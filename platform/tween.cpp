@@ -22,11 +22,11 @@ float Clamp01(float v) {
 }  // namespace
 
 Tween::Tween(World& world, Node* target, float duration)
-    : _world(&world),
-      _target(target),
-      _hasTarget(target != nullptr),
+    : _createdFrame(world.FrameCount()),
       _duration(duration > 0.0f ? duration : 0.0f),
-      _createdFrame(world.FrameCount()) {}
+      _hasTarget(target != nullptr),
+      _target(target),
+      _world(&world) {}
 
 Tween::~Tween() = default;
 
@@ -60,7 +60,11 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-  _onComplete = std::move(callback);
+  if (callback) {
+    _onComplete = std::make_unique<std::function<void()>>(std::move(callback));
+  } else {
+    _onComplete.reset();
+  }
   return *this;
 }
 
@@ -80,8 +84,7 @@ void Tween::Kill(bool complete) {
   _finished = true;
   if (_onComplete) {
     auto callback = std::move(_onComplete);
-    _onComplete = nullptr;
-    callback();
+    (*callback)();
   }
 }
 
@@ -139,8 +142,7 @@ bool Tween::Step(float& dt) {
       dt = static_cast<float>(left);
       if (_onComplete) {
         auto callback = std::move(_onComplete);
-        _onComplete = nullptr;
-        callback();
+        (*callback)();
       }
       return false;
     }
@@ -235,7 +237,7 @@ void Sequence::GoTo(float pos) {
       if (local >= 1.0f && !item.fired) {
         item.fired = true;
         if (tw._onComplete) {
-          auto callback = tw._onComplete;
+          auto callback = *tw._onComplete;  // copied: it runs again on the next loop
           callback();
         }
       }
@@ -276,7 +278,7 @@ class FloatTween final : public Tween {
  public:
   FloatTween(Node& owner, std::function<float()> getter, std::function<void(float)> setter, float to,
              float duration)
-      : Tween(owner.GetWorld(), &owner, duration), _getter(std::move(getter)), _setter(std::move(setter)), _to(to) {}
+      : Tween(owner.GetWorld(), &owner, duration), _setter(std::move(setter)), _to(to), _getter(std::move(getter)) {}
   void BeginNow() {
     _begun = true;
     Begin();
@@ -289,10 +291,10 @@ class FloatTween final : public Tween {
   }
 
  private:
-  std::function<float()> _getter;
   std::function<void(float)> _setter;
   float _from = 0.0f;
   float _to;
+  std::function<float()> _getter;
 };
 
 enum class VecProperty { Local, World, Anchored, Size, Scale };

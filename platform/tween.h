@@ -67,25 +67,28 @@ class Tween : public Object {
   // Applies linear progress t of the current loop (mirrored on the way back of a back-and-forth loop).
   void ApplyLinear(double t);
 
-  World* _world;
-  Ref<Node> _target;
-  bool _hasTarget = false;
+  // What the engine reads every frame comes first, so that a running tween touches few cache lines.
+  double _elapsed = 0.0;      // time within the current loop, after the delay
+  double _delayElapsed = 0.0;
+  long long _createdFrame = 0;
   float _duration;
   float _delay = 0.0f;
   Ease _ease = Ease::OutQuad;
-  std::unique_ptr<AnimationCurve> _curve;
-  bool _unscaled = false;
-  int _loops = 1;
-  LoopType _loopType = LoopType::Restart;
-  std::function<void()> _onComplete;
-  double _elapsed = 0.0;      // time within the current loop, after the delay
-  double _delayElapsed = 0.0;
   int _completedLoops = 0;
+  LoopType _loopType = LoopType::Restart;
+  bool _hasTarget = false;
+  bool _unscaled = false;
   bool _begun = false;
   bool _finished = false;
   bool _killed = false;
   bool _inSequence = false;
-  long long _createdFrame = 0;
+  Ref<Node> _target;
+  std::unique_ptr<AnimationCurve> _curve;
+  // Read when a tween starts, loops or ends.
+  int _loops = 1;
+  World* _world;
+  // Held apart: a callback is big and only read at the end.
+  std::unique_ptr<std::function<void()>> _onComplete;
 };
 
 // A timeline of tweens and pauses played one after the other. Appended tweens are owned by the

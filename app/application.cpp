@@ -197,6 +197,9 @@ int RunApplication(const CommandLineOptions& options) {
 
   int code = screenshot ? RunScreenshot(world, host, options) : RunWindow(world, host, options);
   log.Info("Settings at exit: " + SettingsSummary(world.Settings()));
+  // Taking the screens down asks long-gone controllers for themselves; those lines help nobody
+  // but someone debugging the teardown.
+  if (!verbose) log.sink = nullptr;
   return code;
 }
 

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <utility>
+#include <cstring>
 
 #include "platform/sdl/sdl_font_source.h"
 
@@ -10,27 +12,178 @@ namespace platform::sdl {
 
 namespace {
 
+// The software renderer misreads textures under very large triangles (it crashes near a full
+// screen); textured triangles wider or taller than this are cut into smaller ones there.
+constexpr float kSoftwareTriangleLimit = 512.0f;
+
 Uint8 Channel(float v) {
   if (!(v > 0.0f)) return 0;  // also NaN
   if (v >= 1.0f) return 255;
   return static_cast<Uint8>(v * 255.0f + 0.5f);
 }
 
-SDL_Vertex ToSdl(const DrawVertex& v) {
-  SDL_Vertex out;
-  out.position = SDL_FPoint{v.x, v.y};
-  out.color = SDL_Color{Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)};
-  out.tex_coord = SDL_FPoint{v.u, v.v};
-  return out;
+SDL_Color ToSdl(const Color& c) { return SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+SDL_Vertex Midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+  SDL_Vertex m;
+  m.position = SDL_FPoint{(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f};
+  m.tex_coord = SDL_FPoint{(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f};
+  m.color = SDL_Color{static_cast<Uint8>((a.color.r + b.color.r + 1) / 2), static_cast<Uint8>((a.color.g + b.color.g + 1) / 2),
+                      static_cast<Uint8>((a.color.b + b.color.b + 1) / 2), static_cast<Uint8>((a.color.a + b.color.a + 1) / 2)};
+  return m;
+}
+
+float DistanceSquared(const SDL_Vertex& a, const SDL_Vertex& b) {
+  float dx = a.position.x - b.position.x, dy = a.position.y - b.position.y;
+  return dx * dx + dy * dy;
+}
+
+// Splits the triangle at the middle of its longest edge until it fits the limit.
+void AppendSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth, std::vector<SDL_Vertex>& out) {
+  float minX = std::fmin(a.position.x, std::fmin(b.position.x, c.position.x));
+  float maxX = std::fmax(a.position.x, std::fmax(b.position.x, c.position.x));
+  float minY = std::fmin(a.position.y, std::fmin(b.position.y, c.position.y));
+  float maxY = std::fmax(a.position.y, std::fmax(b.position.y, c.position.y));
+  if (depth >= 12 || (maxX - minX <= kSoftwareTriangleLimit && maxY - minY <= kSoftwareTriangleLimit)) {
+    out.push_back(a);
+    out.push_back(b);
+    out.push_back(c);
+    return;
+  }
+  float ab = DistanceSquared(a, b), bc = DistanceSquared(b, c), ca = DistanceSquared(c, a);
+  if (ab >= bc && ab >= ca) {
+    SDL_Vertex m = Midpoint(a, b);
+    AppendSplit(a, m, c, depth + 1, out);
+    AppendSplit(m, b, c, depth + 1, out);
+  } else if (bc >= ca) {
+    SDL_Vertex m = Midpoint(b, c);
+    AppendSplit(a, b, m, depth + 1, out);
+    AppendSplit(a, m, c, depth + 1, out);
+  } else {
+    SDL_Vertex m = Midpoint(c, a);
+    AppendSplit(a, b, m, depth + 1, out);
+    AppendSplit(m, b, c, depth + 1, out);
+  }
 }
 
 }  // namespace
 
 SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer, SdlFontSource* font, Log* log)
-    : _renderer(renderer), _font(font), _sprites(renderer, log) {}
+    : _renderer(renderer), _font(font), _sprites(renderer, log) {
+  SDL_RendererInfo info;
+  _software = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+}
 
 SdlDrawListRenderer::~SdlDrawListRenderer() {
   if (_font) _font->ReleaseTextures();
+}
+
+namespace {
+
+struct RectShape {
+  float x0, y0, x1, y1;  // window pixels
+  float u0, u1, v0, v1;  // texture coordinates at the left, right, top and bottom edges
+};
+
+// Two triangles make an upright rectangle when every vertex is a corner, the texture coordinates
+// follow the axes, the colour is one, and each triangle leaves out one of two opposite corners.
+bool ShapeOf(const DrawVertex* const v[6], RectShape& r) {
+  r.x0 = r.x1 = v[0]->x;
+  r.y0 = r.y1 = v[0]->y;
+  for (int i = 1; i < 6; ++i) {
+    r.x0 = std::fmin(r.x0, v[i]->x);
+    r.x1 = std::fmax(r.x1, v[i]->x);
+    r.y0 = std::fmin(r.y0, v[i]->y);
+    r.y1 = std::fmax(r.y1, v[i]->y);
+  }
+  bool haveU0 = false, haveU1 = false, haveV0 = false, haveV1 = false;
+  for (int i = 0; i < 6; ++i) {
+    const DrawVertex& p = *v[i];
+    if (!(p.color == v[0]->color)) return false;
+    bool left = p.x == r.x0, right = p.x == r.x1, top = p.y == r.y0, bottom = p.y == r.y1;
+    if (!(left || right) || !(top || bottom)) return false;
+    if (left) {
+      if (haveU0 && p.u != r.u0) return false;
+      r.u0 = p.u, haveU0 = true;
+    }
+    if (right) {
+      if (haveU1 && p.u != r.u1) return false;
+      r.u1 = p.u, haveU1 = true;
+    }
+    if (top) {
+      if (haveV0 && p.v != r.v0) return false;
+      r.v0 = p.v, haveV0 = true;
+    }
+    if (bottom) {
+      if (haveV1 && p.v != r.v1) return false;
+      r.v1 = p.v, haveV1 = true;
+    }
+  }
+  if (!(r.x1 > r.x0) || !(r.y1 > r.y0)) return false;
+  auto missing = [&](int first) {
+    unsigned seen = 0;
+    for (int i = first; i < first + 3; ++i) seen |= 1u << ((v[i]->x == r.x1 ? 1 : 0) + (v[i]->y == r.y1 ? 2 : 0));
+    if (__builtin_popcount(seen) != 3) return -1;
+    return __builtin_ctz(~seen & 15u);
+  };
+  int m0 = missing(0), m1 = missing(3);
+  return m0 >= 0 && m1 >= 0 && (m0 ^ m1) == 3;
+}
+
+}  // namespace
+
+bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, SDL_Texture* texture, float scaleU,
+                                     float scaleV, bool snap) {
+  const DrawVertex* v[6];
+  for (int i = 0; i < 6; ++i) v[i] = &list.vertices[six[i]];
+  RectShape r{};
+  if (!ShapeOf(v, r)) return false;
+  FlushTriangles(texture);
+
+  SDL_FRect dst{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+  if (snap) {
+    float x0 = std::round(r.x0), y0 = std::round(r.y0);
+    dst = SDL_FRect{x0, y0, std::round(r.x1) - x0, std::round(r.y1) - y0};
+  }
+  const SDL_Color color = ToSdl(v[0]->color);
+  if (!texture) {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(_renderer, &dst);
+    return true;
+  }
+  int tw = 1, th = 1;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  float su0 = r.u0 * scaleU * static_cast<float>(tw), su1 = r.u1 * scaleU * static_cast<float>(tw);
+  float sv0 = r.v0 * scaleV * static_cast<float>(th), sv1 = r.v1 * scaleV * static_cast<float>(th);
+  int flip = SDL_FLIP_NONE;
+  if (su0 > su1) {
+    std::swap(su0, su1);
+    flip |= SDL_FLIP_HORIZONTAL;
+  }
+  if (sv0 > sv1) {
+    std::swap(sv0, sv1);
+    flip |= SDL_FLIP_VERTICAL;
+  }
+  SDL_Rect src{static_cast<int>(std::lround(su0)), static_cast<int>(std::lround(sv0)), 0, 0};
+  src.w = static_cast<int>(std::lround(su1)) - src.x;
+  src.h = static_cast<int>(std::lround(sv1)) - src.y;
+  if (src.w <= 0 || src.h <= 0) return true;  // a slice thinner than a texel shows nothing
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  return true;
+}
+
+void SdlDrawListRenderer::FlushTriangles(SDL_Texture* texture) {
+  if (_triangles.empty()) return;
+  if (texture) {
+    // Colours come with the vertices here; the rectangles' modulation must not linger.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+  SDL_RenderGeometry(_renderer, texture, _triangles.data(), static_cast<int>(_triangles.size()), nullptr, 0);
+  _triangles.clear();
 }
 
 void SdlDrawListRenderer::Draw(const DrawList& list) {
@@ -39,9 +192,6 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
   SDL_RenderClear(_renderer);
 
   const size_t vertexCount = list.vertices.size();
-  _vertices.resize(vertexCount);
-  for (size_t i = 0; i < vertexCount; ++i) _vertices[i] = ToSdl(list.vertices[i]);
-
   bool clipping = false;
   for (const DrawCommand& command : list.commands) {
     if (command.indexCount == 0) continue;
@@ -57,6 +207,10 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
       texture = _font->AtlasTexture(_renderer, command.fontPixelSize, command.bold, scaleU, scaleV);
       if (!texture) continue;
     }
+    const uint32_t* indices = list.indices.data() + command.firstIndex;
+    bool valid = true;
+    for (uint32_t i = 0; i < command.indexCount; ++i) valid = valid && indices[i] < vertexCount;
+    if (!valid) continue;
 
     if (command.clipped) {
       // Whole pixels that cover the clip rectangle; an empty clip hides the command.
@@ -73,28 +227,41 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
       clipping = false;
     }
 
-    // Only the command's own span of vertices goes to SDL, with its indices rebased onto it.
-    uint32_t lowest = UINT32_MAX, highest = 0;
-    for (uint32_t i = 0; i < command.indexCount; ++i) {
-      uint32_t index = list.indices[command.firstIndex + i];
-      lowest = index < lowest ? index : lowest;
-      highest = index > highest ? index : highest;
-    }
-    if (highest >= vertexCount) continue;
-    _indices.resize(command.indexCount);
-    for (uint32_t i = 0; i < command.indexCount; ++i)
-      _indices[i] = static_cast<int>(list.indices[command.firstIndex + i] - lowest);
-    if (command.kind == DrawCommand::Kind::Glyphs) {
-      // Atlas coordinates are handed out in the font's fixed virtual space. Glyph quads are the
-      // atlas's own pixel size; on whole pixels every texel lands on one pixel and stays sharp.
-      for (uint32_t i = lowest; i <= highest; ++i) {
-        const DrawVertex& v = list.vertices[i];
-        _vertices[i].tex_coord = SDL_FPoint{v.u * scaleU, v.v * scaleV};
-        _vertices[i].position = SDL_FPoint{std::round(v.x), std::round(v.y)};
+    // Glyph quads are the atlas's own pixel size: on whole pixels every texel lands on one pixel.
+    const bool snap = command.kind == DrawCommand::Kind::Glyphs;
+    int textureWidth = 1, textureHeight = 1;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+    // The software renderer reads a texel past the edge at u or v = 1: the outermost coordinates
+    // of triangles are pulled in to the centres of the edge texels.
+    const float uMin = 0.5f / static_cast<float>(textureWidth), uMax = 1.0f - uMin;
+    const float vMin = 0.5f / static_cast<float>(textureHeight), vMax = 1.0f - vMin;
+    const uint32_t count = command.indexCount - command.indexCount % 3;
+    for (uint32_t i = 0; i < count;) {
+      // Upright rectangles (nearly everything) go as copies and fills: exact and fast everywhere.
+      if (i + 6 <= count && DrawAsRect(list, indices + i, texture, scaleU, scaleV, snap)) {
+        i += 6;
+        continue;
       }
+      SDL_Vertex tri[3];
+      for (int k = 0; k < 3; ++k) {
+        const DrawVertex& d = list.vertices[indices[i + static_cast<uint32_t>(k)]];
+        float u = d.u * scaleU, t = d.v * scaleV;
+        if (texture) {
+          u = u < uMin ? uMin : (u > uMax ? uMax : u);
+          t = t < vMin ? vMin : (t > vMax ? vMax : t);
+        }
+        tri[k].position = snap ? SDL_FPoint{std::round(d.x), std::round(d.y)} : SDL_FPoint{d.x, d.y};
+        tri[k].color = ToSdl(d.color);
+        tri[k].tex_coord = SDL_FPoint{u, t};
+      }
+      if (texture && _software) {
+        AppendSplit(tri[0], tri[1], tri[2], 0, _triangles);
+      } else {
+        _triangles.insert(_triangles.end(), tri, tri + 3);
+      }
+      i += 3;
     }
-    SDL_RenderGeometry(_renderer, texture, _vertices.data() + lowest, static_cast<int>(highest - lowest + 1),
-                       _indices.data(), static_cast<int>(_indices.size()));
+    FlushTriangles(texture);
   }
   if (clipping) SDL_RenderSetClipRect(_renderer, nullptr);
   _sprites.EndFrame();

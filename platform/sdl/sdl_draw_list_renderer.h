@@ -2,12 +2,14 @@
 // Draws the engine's draw list with SDL_RenderGeometry: solid triangles, pictures rasterised at
 // the size they are drawn, and glyph quads from the font's atlases, each with its clip rectangle.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/draw_list.h"
 #include "platform/sdl/sdl_sprite_cache.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Vertex;
 
 namespace platform {
@@ -31,11 +33,16 @@ class SdlDrawListRenderer {
   SdlSpriteCache& Sprites() { return _sprites; }
 
  private:
+  // Draws two triangles (six indices) as one fill or copy when they make an upright rectangle
+  // of one colour (after the triangles pending); false when they do not (nothing drawn).
+  bool DrawAsRect(const DrawList& list, const uint32_t* six, SDL_Texture* texture, float scaleU, float scaleV, bool snap);
+  void FlushTriangles(SDL_Texture* texture);
+
   SDL_Renderer* _renderer;
   SdlFontSource* _font;
   SdlSpriteCache _sprites;
-  std::vector<SDL_Vertex> _vertices;
-  std::vector<int> _indices;
+  bool _software = false;
+  std::vector<SDL_Vertex> _triangles;
 };
 
 }  // namespace platform::sdl

@@ -19,8 +19,10 @@ class Log;
 
 namespace platform::sdl {
 
-// Gives `<svg` root element the exact pixel size and lets it stretch to it: the SVG text with the
-// root's width, height and preserveAspectRatio replaced. Returns "" when there is no root element.
+// The SVG text as the rasteriser needs it: the root element gets the exact pixel size and
+// stretches to it (its width, height and preserveAspectRatio replaced), and gradient coordinates
+// given as fractions of the shape's box are written as percentages. "" when there is no root
+// element or a tag is malformed.
 std::string SizedSvgText(const std::string& svg, int width, int height);
 
 class SdlSpriteCache {

@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,7 +35,7 @@ std::string ReadFile(const fs::path& path) {
 }
 
 // Runs the binary with the arguments; no display and no sound card are needed.
-RunResult Run(const std::vector<std::string>& args) {
+RunResult RunGame(const std::vector<std::string>& args) {
   static int counter = 0;
   fs::path dir = fs::path(testing::TempDir()) / ("numberpath-run-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
   fs::create_directories(dir);
@@ -103,7 +105,7 @@ Picture LoadPicture(const fs::path& path) {
 }
 
 TEST(Binary, HelpListsTheOptionsAndExitsZero) {
-  RunResult r = Run({"--help"});
+  RunResult r = RunGame({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   for (const char* option : {"--culture", "--data-dir", "--rhythm", "--fullscreen", "--window", "--seed",
                              "--screenshot", "--screen", "--after"})
@@ -116,10 +118,14 @@ struct BadRun {
   const char* named;
 };
 
+void PrintTo(const BadRun& bad, std::ostream* os) {
+  for (const std::string& a : bad.args) *os << a << ' ';
+}
+
 class BinaryRejects : public testing::TestWithParam<BadRun> {};
 
 TEST_P(BinaryRejects, WithExitCodeTwoAndOneLineOnStderr) {
-  RunResult r = Run(GetParam().args);
+  RunResult r = RunGame(GetParam().args);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(LineCount(r.err), 1) << r.err;
   EXPECT_NE(r.err.find(GetParam().named), std::string::npos) << r.err;
@@ -131,12 +137,15 @@ INSTANTIATE_TEST_SUITE_P(BadOptions, BinaryRejects,
                                          BadRun{{"--window", "0x0"}, "--window"},
                                          BadRun{{"--screenshot", "x.png", "--after", "-1"}, "--after"},
                                          BadRun{{"--seed", "x"}, "--seed"}, BadRun{{"--culture"}, "--culture"},
-                                         BadRun{{"--screenshot", "x.png", "--screen", "NoSuchScreen"}, "NoSuchScreen"}));
+                                         BadRun{{"--screenshot", "x.png", "--screen", "NoSuchScreen"}, "NoSuchScreen"}),
+                         [](const testing::TestParamInfo<BadRun>& info) { return "Case" + std::to_string(info.index); });
 
 struct ShotCase {
   const char* screen;
   int width, height;
 };
+
+void PrintTo(const ShotCase& shot, std::ostream* os) { *os << shot.screen << ' ' << shot.width << 'x' << shot.height; }
 
 class BinaryScreenshot : public testing::TestWithParam<ShotCase> {};
 
@@ -144,7 +153,7 @@ TEST_P(BinaryScreenshot, IsWrittenAtTheAskedSizeAndIsNotBlank) {
   const ShotCase& c = GetParam();
   fs::path dir = TempFolder(std::string("shot-") + c.screen);
   fs::path png = dir / "shot.png";
-  RunResult r = Run({"--screenshot", png.string(), "--screen", c.screen, "--window",
+  RunResult r = RunGame({"--screenshot", png.string(), "--screen", c.screen, "--window",
                      std::to_string(c.width) + "x" + std::to_string(c.height), "--data-dir", dir.string(),
                      "--culture", "en-US"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -172,14 +181,14 @@ TEST(Binary, ASettingWrittenInOneRunIsReadBackInTheNext) {
   fs::path dir = TempFolder("settings");
   // A stored 2 reads as "off": the main menu's load writes 0 back, with every other key.
   { std::ofstream(dir / "settings.txt") << "Music=2\n"; }
-  RunResult first = Run({"--screenshot", (dir / "a.png").string(), "--data-dir", dir.string()});
+  RunResult first = RunGame({"--screenshot", (dir / "a.png").string(), "--data-dir", dir.string()});
   ASSERT_EQ(first.exitCode, 0) << first.err;
   std::string stored = ReadFile(dir / "settings.txt");
   EXPECT_NE(stored.find("Music=0"), std::string::npos) << stored;
   for (const char* key : {"Sound=", "SelectedIcon=", "addTutorial=", "rythmTutorial="})
     EXPECT_NE(stored.find(key), std::string::npos) << key << " in " << stored;
 
-  RunResult second = Run({"--screenshot", (dir / "b.png").string(), "--data-dir", dir.string(), "--verbose"});
+  RunResult second = RunGame({"--screenshot", (dir / "b.png").string(), "--data-dir", dir.string(), "--verbose"});
   ASSERT_EQ(second.exitCode, 0) << second.err;
   size_t read = second.err.find("info: Settings read:");
   ASSERT_NE(read, std::string::npos) << second.err;
@@ -190,8 +199,8 @@ TEST(Binary, ASettingWrittenInOneRunIsReadBackInTheNext) {
 
 TEST(Binary, TurkishCultureShowsTheMenuInTurkish) {
   fs::path dir = TempFolder("culture");
-  RunResult tr = Run({"--screenshot", (dir / "tr.png").string(), "--data-dir", dir.string(), "--culture", "tr-TR", "--verbose"});
-  RunResult en = Run({"--screenshot", (dir / "en.png").string(), "--data-dir", dir.string(), "--culture", "en-US"});
+  RunResult tr = RunGame({"--screenshot", (dir / "tr.png").string(), "--data-dir", dir.string(), "--culture", "tr-TR", "--verbose"});
+  RunResult en = RunGame({"--screenshot", (dir / "en.png").string(), "--data-dir", dir.string(), "--culture", "en-US"});
   ASSERT_EQ(tr.exitCode, 0) << tr.err;
   ASSERT_EQ(en.exitCode, 0) << en.err;
   EXPECT_NE(tr.err.find("Current Culture: tr-TR"), std::string::npos) << tr.err;
@@ -200,7 +209,7 @@ TEST(Binary, TurkishCultureShowsTheMenuInTurkish) {
 }
 
 TEST(Binary, AScreenshotThatCannotBeWrittenFailsWithOneLine) {
-  RunResult r = Run({"--screenshot", "/nonexistent-folder/x.png", "--data-dir", TempFolder("nowrite").string()});
+  RunResult r = RunGame({"--screenshot", "/nonexistent-folder/x.png", "--data-dir", TempFolder("nowrite").string()});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("/nonexistent-folder/x.png"), std::string::npos) << r.err;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ struct BadInput {
   const char* named;  // what the one-line error must name
 };
 
+void PrintTo(const BadInput& bad, std::ostream* os) {
+  for (std::string_view a : bad.args) *os << a << ' ';
+}
+
 class CommandLineRejects : public testing::TestWithParam<BadInput> {};
 
 TEST_P(CommandLineRejects, WithOneLineNamingTheFault) {
@@ -94,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInput{{"--culture", "--fullscreen"}, "--culture"}, BadInput{{"--data-dir"}, "--data-dir"},
                     BadInput{{"--screenshot"}, "--screenshot"}, BadInput{{"--quit-after", "0"}, "--quit-after"},
                     BadInput{{"--after", "1"}, "--after"}, BadInput{{"--fullscreen=yes"}, "--fullscreen"},
-                    BadInput{{"--screenshot", "a.png", "--screen"}, "--screen"}));
+                    BadInput{{"--screenshot", "a.png", "--screen"}, "--screen"}),
+    [](const testing::TestParamInfo<BadInput>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(CommandLine, NumbersParseOnlyWhenWhole) {
   double s = -1;

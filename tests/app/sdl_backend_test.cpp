@@ -182,6 +182,17 @@ TEST(SvgSizing, TheRootGetsThePixelSizeAndStretches) {
   EXPECT_EQ(platform::sdl::SizedSvgText("<svg width=\"3", 10, 10), "");
 }
 
+TEST(SvgSizing, GradientFractionsOfTheShapesBoxBecomePercentages) {
+  std::string svg = "<svg viewBox=\"0 0 10 10\"><defs><linearGradient id=\"a\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
+                    "<stop offset=\"1\"/></linearGradient><linearGradient id=\"b\" gradientUnits=\"userSpaceOnUse\" y2=\"10\"/>"
+                    "<radialGradient id=\"c\" cx=\"0.5\" cy='50%' r=\".25\"/></defs></svg>";
+  std::string fixed = platform::sdl::SizedSvgText(svg, 10, 10);
+  EXPECT_NE(fixed.find("id=\"a\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\""), std::string::npos) << fixed;
+  EXPECT_NE(fixed.find("<stop offset=\"1\"/>"), std::string::npos) << fixed;  // stops keep their fractions
+  EXPECT_NE(fixed.find("gradientUnits=\"userSpaceOnUse\" y2=\"10\""), std::string::npos) << fixed;
+  EXPECT_NE(fixed.find("cx=\"50%\" cy='50%' r=\"25%\""), std::string::npos) << fixed;
+}
+
 TEST(SvgSizing, APictureRasterisesAtTheAskedSizeWithoutKeepingItsAspect) {
   ASSERT_EQ(SDL_setenv("SDL_VIDEODRIVER", "dummy", 1), 0);
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();

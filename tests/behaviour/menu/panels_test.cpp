@@ -1,0 +1,226 @@
+// The settings panel and the picture panel: opening one at a time, the switches, the picture choice.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "menu_test_support.h"
+#include "platform/ui.h"
+#include "presentation/audio_controller.h"
+#include "presentation/settings_panel.h"
+#include "presentation/shop_button_metadata.h"
+#include "presentation/shop_panel.h"
+#include "shell/consistent_data.h"
+#include "shell/game_controller.h"
+#include "widgets/slide_in.h"
+
+namespace {
+
+using game::ShopButtonMetadata;
+using game::ShopButtonState;
+using menu_test::BootToMenu;
+using menu_test::Node;
+using menu_test::OneShots;
+
+platform::Button& ButtonOf(GameHarness& game, const char* name) { return *Node(game, name).GetComponent<platform::Button>(); }
+
+// Opens a panel and waits for its slide to end.
+void OpenPanel(GameHarness& game, const char* button) {
+  game.Tap(Node(game, button));
+  game.RunSeconds(0.6f);
+}
+
+struct PanelCase {
+  const char* openButton;
+  const char* panel;
+  const char* closeButton;
+};
+
+class PanelButtons : public ::testing::TestWithParam<PanelCase> {};
+
+TEST_P(PanelButtons, WaitWhileAPanelIsOpenAndWorkAgainOnceItCloses) {
+  GameHarness game;
+  BootToMenu(game);
+  const size_t before = game.AudioLog().size();
+  game.Tap(Node(game, GetParam().openButton));
+  EXPECT_TRUE(Node(game, GetParam().panel).ActiveSelf());
+  EXPECT_FALSE(ButtonOf(game, "SettingsButton").Interactable());
+  EXPECT_FALSE(ButtonOf(game, "ShopButton").Interactable());
+  // The close control waits for the slide to end.
+  EXPECT_FALSE(ButtonOf(game, GetParam().closeButton).Interactable());
+  game.RunSeconds(0.6f);
+  EXPECT_TRUE(ButtonOf(game, GetParam().closeButton).Interactable());
+
+  game.Tap(Node(game, GetParam().closeButton));
+  EXPECT_FALSE(Node(game, GetParam().panel).ActiveSelf());
+  EXPECT_TRUE(ButtonOf(game, "SettingsButton").Interactable());
+  EXPECT_TRUE(ButtonOf(game, "ShopButton").Interactable());
+  auto cues = OneShots(game, before);
+  ASSERT_EQ(cues.size(), 2u);  // opening and closing each click once
+  EXPECT_EQ(cues[0].clip, "ButtonPress");
+  EXPECT_EQ(cues[1].clip, "ButtonPress");
+
+  // Shown again, it slides back to the same place.
+  platform::Node& content = *Node(game, GetParam().panel).FindChild("Content");
+  const platform::Vec2 rest = content.AnchoredPosition();
+  OpenPanel(game, GetParam().openButton);
+  EXPECT_EQ(content.AnchoredPosition(), rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, PanelButtons,
+                         ::testing::Values(PanelCase{"SettingsButton", "SettingsPanel", "SettingsCloseButton"},
+                                           PanelCase{"ShopButton", "ShopPanel", "ShopCloseButton"}),
+                         [](const auto& info) { return std::string(info.param.panel); });
+
+TEST(SettingsPanel, TheSwitchesShowTheStoredSettingsWhenTheMenuOpens) {
+  GameHarness::Options options;
+  options.stored = {{"Music", 0}, {"Sound", 1}};
+  GameHarness game(options);
+  BootToMenu(game);
+  auto* panel = game.World().FindFirst<game::SettingsPanel>(true);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FLOAT_EQ(panel->_soundSlider->Value(), 1.0f);
+  EXPECT_FLOAT_EQ(panel->_musicSlider->Value(), 0.0f);
+}
+
+TEST(SettingsPanel, SwitchingSoundOffAsksForTheClickOnAMutedSourceAndOnAgainOnAnUnmutedOne) {
+  GameHarness game;
+  BootToMenu(game);
+  OpenPanel(game, "SettingsButton");
+  size_t before = game.AudioLog().size();
+  game.Tap(Node(game, "SoundSwitch"));
+  EXPECT_FALSE(game::ConsistentData::SoundOn());
+  EXPECT_EQ(game.StoredSettings().at("Sound"), 0);
+  auto cues = OneShots(game, before);
+  ASSERT_EQ(cues.size(), 1u);
+  EXPECT_EQ(cues[0].clip, "ButtonPress");
+  EXPECT_TRUE(cues[0].muted);  // no click is heard
+
+  game.RunSeconds(0.5f);
+  before = game.AudioLog().size();
+  game.Tap(Node(game, "SoundSwitch"));
+  EXPECT_TRUE(game::ConsistentData::SoundOn());
+  cues = OneShots(game, before);
+  ASSERT_EQ(cues.size(), 1u);
+  EXPECT_FALSE(cues[0].muted);  // the click is heard
+}
+
+TEST(SettingsPanel, SwitchingMusicOffMutesTheThemeAtOnceAndMovesTheSwitch) {
+  GameHarness game;
+  BootToMenu(game);
+  OpenPanel(game, "SettingsButton");
+  auto* panel = game.World().FindFirst<game::SettingsPanel>(true);
+  game.Tap(Node(game, "MusicSwitch"));
+  EXPECT_TRUE(game::AudioController::Instance()->_musicSource->Mute());
+  EXPECT_EQ(game.StoredSettings().at("Music"), 0);
+  game.RunSeconds(0.5f);
+  EXPECT_FLOAT_EQ(panel->_musicSlider->Value(), 0.0f);
+  EXPECT_FLOAT_EQ(panel->_soundSlider->Value(), 1.0f);
+}
+
+TEST(SettingsPanel, TwoQuickPressesOfOneSwitchEndWhereTheyStarted) {
+  GameHarness game;
+  BootToMenu(game);
+  OpenPanel(game, "SettingsButton");
+  auto* panel = game.World().FindFirst<game::SettingsPanel>(true);
+  game.Tap(Node(game, "MusicSwitch"));  // two frames: the first animation is still running
+  game.Tap(Node(game, "MusicSwitch"));
+  EXPECT_TRUE(game::ConsistentData::MusicOn());
+  EXPECT_EQ(game.StoredSettings().at("Music"), 1);
+  EXPECT_FALSE(game::AudioController::Instance()->_musicSource->Mute());
+  game.RunSeconds(0.6f);
+  EXPECT_FLOAT_EQ(panel->_musicSlider->Value(), 1.0f);
+}
+
+// --- the picture panel ---
+
+ShopButtonState StateOf(GameHarness& game, const char* button) {
+  return Node(game, button).GetComponent<ShopButtonMetadata>()->State();
+}
+
+constexpr const char* kPictureButtons[5] = {"StarButton", "BananaButton", "FlowerButton", "FootballButton", "AppleButton"};
+
+// Which button shows Selected (-1: none), and that each shows exactly the label of its state.
+int SelectedPicture(GameHarness& game) {
+  int selected = -1;
+  for (int i = 0; i < 5; ++i) {
+    platform::Node& card = Node(game, kPictureButtons[i]);
+    const bool isSelected = StateOf(game, kPictureButtons[i]) == ShopButtonState::Selected;
+    EXPECT_EQ(card.FindChild("Selected")->ActiveSelf(), isSelected) << kPictureButtons[i];
+    EXPECT_EQ(card.FindChild("Available")->ActiveSelf(), !isSelected) << kPictureButtons[i];
+    if (isSelected) {
+      EXPECT_EQ(selected, -1) << "two pictures selected";
+      selected = i;
+    }
+  }
+  return selected;
+}
+
+TEST(PicturePanel, OnAFirstRunTheStarIsSelected) {
+  GameHarness game;
+  BootToMenu(game);
+  OpenPanel(game, "ShopButton");
+  EXPECT_EQ(SelectedPicture(game), 0);
+}
+
+TEST(PicturePanel, ChoosingAPictureStoresItSelectsItAndTheTilesCountWithIt) {
+  GameHarness game;
+  BootToMenu(game);
+  OpenPanel(game, "ShopButton");
+  const size_t before = game.AudioLog().size();
+  game.Tap(Node(game, "FootballButton"));
+  EXPECT_EQ(SelectedPicture(game), 3);
+  EXPECT_EQ(game.StoredSettings().at("SelectedIcon"), 3);
+  EXPECT_EQ(game::GameController::Instance()->SelectedIcon()->name, "icon_football");
+  auto cues = OneShots(game, before);
+  ASSERT_EQ(cues.size(), 1u);
+  EXPECT_EQ(cues[0].clip, "ButtonPress");
+  EXPECT_TRUE(Node(game, "ShopPanel").ActiveSelf());  // the panel stays open
+
+  // Choosing it again changes nothing.
+  game.Tap(Node(game, "FootballButton"));
+  EXPECT_EQ(SelectedPicture(game), 3);
+
+  // The choice survives closing, reopening and returning from an exercise.
+  game.Tap(Node(game, "ShopCloseButton"));
+  game.OpenScreen("Multiplication");
+  game.OpenScreen("MainMenu");
+  game.RunFrames(1);
+  OpenPanel(game, "ShopButton");
+  EXPECT_EQ(SelectedPicture(game), 3);
+}
+
+TEST(PicturePanel, AStoredIndexOfSevenShowsNoPictureSelectedAndTheTilesCountStars) {
+  GameHarness::Options options;
+  options.stored = {{"SelectedIcon", 7}};
+  GameHarness game(options);
+  BootToMenu(game);
+  OpenPanel(game, "ShopButton");
+  EXPECT_EQ(SelectedPicture(game), -1);
+  game::GameController* controller = game::GameController::Instance();
+  EXPECT_EQ(controller->SelectedIcon()->name, "icon_star");
+  EXPECT_EQ(controller->SelectedIcon()->name, "icon_star");
+  EXPECT_EQ(menu_test::CountLinesContaining(game, "Selected icon index 7", platform::LogLevel::Warning), 1);
+  EXPECT_EQ(game.StoredSettings().at("SelectedIcon"), 7);  // left as it is
+}
+
+TEST(PicturePanel, AClosedPanelStillFollowsTheSelection) {
+  GameHarness game;
+  BootToMenu(game);
+  OpenPanel(game, "ShopButton");
+  game.Tap(Node(game, "ShopCloseButton"));
+  game::ConsistentData::SetSelectedIconIndex(4);
+  EXPECT_EQ(StateOf(game, "AppleButton"), ShopButtonState::Selected);
+  EXPECT_EQ(StateOf(game, "StarButton"), ShopButtonState::Available);
+}
+
+TEST(PicturePanel, AButtonWithoutLabelsChangesStateQuietly) {
+  GameHarness game;
+  platform::Node& root = game.World().CreateRoot("Bare");
+  ShopButtonMetadata& meta = root.AddComponent<ShopButtonMetadata>();
+  meta.SetState(ShopButtonState::Selected);
+  EXPECT_EQ(meta.State(), ShopButtonState::Selected);
+  meta.SetState(ShopButtonState::Available);
+  EXPECT_EQ(meta.State(), ShopButtonState::Available);
+}
+
+}  // namespace

@@ -133,18 +133,18 @@ bool ShapeOf(const DrawVertex* const v[6], RectShape& r) {
 }  // namespace
 
 bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, SDL_Texture* texture, float scaleU,
-                                     float scaleV, bool snap) {
+                                     float scaleV) {
   const DrawVertex* v[6];
   for (int i = 0; i < 6; ++i) v[i] = &list.vertices[six[i]];
   RectShape r{};
   if (!ShapeOf(v, r)) return false;
   FlushTriangles(texture);
 
-  SDL_FRect dst{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-  if (snap) {
-    float x0 = std::round(r.x0), y0 = std::round(r.y0);
-    dst = SDL_FRect{x0, y0, std::round(r.x1) - x0, std::round(r.y1) - y0};
-  }
+  // Edges on whole pixels: the slices of a nine-slice share their edges and so meet without a
+  // seam (renderers cut a fractional rectangle's position and size apart), and texels stay sharp.
+  const float x0 = std::round(r.x0), y0 = std::round(r.y0);
+  const SDL_FRect dst{x0, y0, std::round(r.x1) - x0, std::round(r.y1) - y0};
+  if (dst.w <= 0 || dst.h <= 0) return true;
   const SDL_Color color = ToSdl(v[0]->color);
   if (!texture) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
@@ -238,7 +238,7 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
     const uint32_t count = command.indexCount - command.indexCount % 3;
     for (uint32_t i = 0; i < count;) {
       // Upright rectangles (nearly everything) go as copies and fills: exact and fast everywhere.
-      if (i + 6 <= count && DrawAsRect(list, indices + i, texture, scaleU, scaleV, snap)) {
+      if (i + 6 <= count && DrawAsRect(list, indices + i, texture, scaleU, scaleV)) {
         i += 6;
         continue;
       }

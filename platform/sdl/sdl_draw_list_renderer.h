@@ -35,7 +35,7 @@ class SdlDrawListRenderer {
  private:
   // Draws two triangles (six indices) as one fill or copy when they make an upright rectangle
   // of one colour (after the triangles pending); false when they do not (nothing drawn).
-  bool DrawAsRect(const DrawList& list, const uint32_t* six, SDL_Texture* texture, float scaleU, float scaleV, bool snap);
+  bool DrawAsRect(const DrawList& list, const uint32_t* six, SDL_Texture* texture, float scaleU, float scaleV);
   void FlushTriangles(SDL_Texture* texture);
 
   SDL_Renderer* _renderer;

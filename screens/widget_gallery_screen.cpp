@@ -78,13 +78,18 @@ void BuildWidgetGallery(platform::World& world) {
   zero.GetComponent<DragButton>()->Initialize(false);
 
   // The hand in both pictures: the regular one under a cell, the mirrored one above a tile.
+  // The regular one points up at cell 12, the mirrored one down at the zero tile. Positions are
+  // laid out from the reference layout: world rectangles are not final while a screen is built.
+  const float cellCentre = (1920.0f - width) * 0.5f + (12.0f * 178.0f + 86.5f) * scale;
+  const float lineBottom = 1080.0f - 370.0f - templates::kLineHeight;
   Node& handNode = platform::Instantiate(templates::TutorialHand(), root);
   handNode.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-  handNode.SetAnchoredPosition({1380, 560});
+  handNode.SetAnchoredPosition({cellCentre, lineBottom + 24.0f});
   Node& mirroredNode = platform::Instantiate(templates::TutorialHand(), root);
   mirroredNode.GetComponent<TutorialHand>()->Mirrored(true);
   mirroredNode.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-  mirroredNode.SetAnchoredPosition({1600, 200});
+  mirroredNode.SetAnchoredPosition({1000.0f + templates::kTileSize.x * 0.5f - 30.0f,
+                                    110.0f + templates::kTileSize.y * 0.5f - 30.0f});
 }
 
 }  // namespace game

@@ -29,36 +29,36 @@ namespace {
 constexpr float kIconInsetSide = 10.0f;
 constexpr float kIconInsetBottom = 6.0f;
 constexpr float kIconInsetTop = 66.0f;
-constexpr float kBadgeSize = 46.0f;
+constexpr float kBadgeSize = 40.0f;
 
-// An icon of the given side: an image that the tile fills with the chosen picture.
-platform::Template IconOfSide(float side) {
-  return [side](Node& parent) -> Node& {
-    Image& image = ui::MakeImage(parent, "Icon", Place::At({0.5f, 0.5f}, {}, {side, side}), "");
+// An icon: an image `width` × `side` that draws the chosen picture square at its centre.
+platform::Template IconOf(float width, float side) {
+  return [width, side](Node& parent) -> Node& {
+    Image& image = ui::MakeImage(parent, "Icon", Place::At({0.5f, 0.5f}, {}, {width, side}), "");
     image.SetPreserveAspect(true);
     image.SetRaycastTarget(false);
     return image.GetNode();
   };
 }
 
-// The icons of an n tile in the tray: as large as the row allows, spread over the whole row.
-void IconRowFor(int n, float& side, float& spacing) {
+// The icons of an n tile in the tray: one column each across the row, the picture centred in its
+// column, as large as the row allows.
+void IconRowFor(int n, float& columnWidth, float& side) {
   const float width = kTileSize.x - 2.0f * kIconInsetSide;
   const float height = kTileSize.y - kIconInsetBottom - kIconInsetTop;
-  side = std::min(height - 8.0f, kIconSize);
-  spacing = 0.0f;
-  if (n <= 1) return;
-  side = std::min(side, (width - 2.0f * static_cast<float>(n - 1)) / static_cast<float>(n));
-  spacing = (width - side * static_cast<float>(n)) / static_cast<float>(n - 1);
+  columnWidth = n >= 1 ? width / static_cast<float>(n) : width;
+  side = std::min({height - 8.0f, kIconSize, columnWidth - 2.0f});
 }
 
 // A count badge at a top corner of the tile; returns its text.
 Text& MakeBadge(Node& tile, std::string name, bool left, std::string_view picture) {
+  // Inside the tile's top corner: a tile line clips what lies outside its tiles.
   const Vec2 anchor{left ? 0.0f : 1.0f, 1.0f};
+  const float inset = kBadgeSize * 0.5f + 4.0f;
   Image& badge = ui::MakeImage(tile, std::move(name),
-                               Place::At(anchor, {left ? 8.0f : -8.0f, -8.0f}, {kBadgeSize, kBadgeSize}), picture);
+                               Place::At(anchor, {left ? inset : -inset, -inset}, {kBadgeSize, kBadgeSize}), picture);
   badge.SetRaycastTarget(false);
-  Text& text = ui::MakeLabel(badge.GetNode(), "Text", Place::Fill(4, 6, 4, 2), "0", 28.0f, Color::White());
+  Text& text = ui::MakeLabel(badge.GetNode(), "Text", Place::Fill(4, 5, 4, 3), "0", 26.0f, Color::White());
   text.SetBold(true);
   text.SetShrinkToFit(true);
   return text;
@@ -85,14 +85,23 @@ DragButton& BuildTileBody(Node& root, Image& background, int icons, Color ink, b
   Text& label = ui::MakeLabel(root, "Label", labelPlace, "", withNumeral ? 64.0f : 60.0f, ink);
   label.SetBold(true);
 
+  if (icons > 0) {
+    // A pale band under the icons keeps them readable on every tile colour (yellow stars on 5).
+    Image& band = ui::MakeImage(root, "IconBand",
+                                Place::Fill(kIconInsetSide - 4.0f, kIconInsetBottom - 2.0f, kIconInsetSide - 4.0f,
+                                            kIconInsetTop + 2.0f),
+                                "tile_band");
+    band.SetType(platform::ImageType::Sliced);
+    band.SetRaycastTarget(false);
+  }
   Node& iconsArea = ui::MakeRect(root, "Icons", Place::Fill(kIconInsetSide, kIconInsetBottom, kIconInsetSide, kIconInsetTop));
   auto& layout = iconsArea.AddComponent<platform::HorizontalLayoutGroup>();
+  float column = 0.0f;
   float side = kIconSize;
-  float spacing = 0.0f;
-  IconRowFor(icons, side, spacing);
-  layout.SetSpacing(spacing);
+  IconRowFor(icons, column, side);
+  layout.SetSpacing(0.0f);
   layout.childAlignment = platform::VerticalAlign::Middle;
-  button._iconTemplate = IconOfSide(side);
+  button._iconTemplate = IconOf(column, side);
   for (int i = 0; i < icons; ++i) {
     Node& icon = button._iconTemplate(iconsArea);
     button._icons.emplace_back(icon.GetComponent<Image>());
@@ -186,7 +195,7 @@ platform::Template TutorialHand() {
   };
 }
 
-platform::Template Icon() { return IconOfSide(kIconSize); }
+platform::Template Icon() { return IconOf(kIconSize, kIconSize); }
 
 NumberLineController& MakeNumberLine(Node& parent, std::string name, const Place& place, bool scrollable) {
   platform::World& world = parent.GetWorld();

@@ -9,10 +9,11 @@
 // - Tile(n), n in 0..10: a tile kTileSize (150 × 120), pivot centre, anchors at the parent's
 //   centre. Background "tile_<n>" (drawn whole until ToggleFit(true), then sliced), the numeral
 //   (64 units, bold) in the top 66 units, n icons in a row below it (the icon area is stretched
-//   over the tile with insets 10, 6, 10, 66, so a tile laid 112 high shows 40-unit icons), left
-//   and right count badges (hidden until a count > 0), an empty label at the centre. Configures every DragButton field; the stack calls
+//   over the tile with insets 10, 6, 10, 66, so a tile laid 112 high shows 40-unit icons)
+//   on a pale band, left and right count badges inside the top corners (hidden until a count
+//   > 0), an empty label where the numeral is. Configures every DragButton field; the stack calls
 //   Initialize(false) on the tiles it makes, a screen calls it on tiles it places itself.
-// - NumberPlate(): the plate (a pseudo tile): kTileSize, pale plate, no numeral, the label (72 units)
+// - NumberPlate(): the plate (a pseudo tile): kTileSize, pale plate, no numeral, the label (60 units)
 //   at the centre, the icon row, the badges. Initialize(true), then PlaceDragButton it at once.
 // - TutorialHand(): the hand, kHandSize (150 × 150), pivot (1, 1): the fingertip is the top-right
 //   corner of the regular picture and the bottom-left corner of the mirrored one. Configures

@@ -15,6 +15,7 @@ void BuildDivision(platform::World& world) {
   options.equation = {Slot("Lhs"), Sign("÷"), Slot("Rhs"), Sign("="), Slot("Result")};
   options.zeroTile = true;
   options.remainderDisplay = true;
+  options.wideResult = true;
   GroupScreen parts = BuildGroupScreen(layout, options);
 
   DivisionControls& controls = layout.Root().AddComponent<DivisionControls>();

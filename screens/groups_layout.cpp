@@ -15,12 +15,14 @@ using ui::Place;
 namespace {
 constexpr float kRowY = 878.0f;           // the operand row
 constexpr float kNumberLineY = 750.0f;    // the cells
-constexpr float kTileLineY = 628.0f;      // the laid tiles, right under the cells
+constexpr float kTileLineY = 618.0f;      // the laid tiles, right under the cells
+constexpr float kBadgeRoom = 24.0f;       // above the laid tiles, so that their badges are not cut
 constexpr float kFieldY = 462.0f;
 constexpr float kFieldHeight = 190.0f;
 constexpr float kStackY = 200.0f;
 constexpr float kArrowSize = 150.0f;
-constexpr Vec2 kRemainderSize{380.0f, 124.0f};
+constexpr Vec2 kRemainderSize{360.0f, 124.0f};
+constexpr float kWideResultExtra = 70.0f;  // "Undefined" / "Tanımsız" fit at half the numeral size
 }  // namespace
 
 GroupScreen BuildGroupScreen(ExerciseLayout& layout, const GroupScreenOptions& options) {
@@ -41,8 +43,15 @@ GroupScreen BuildGroupScreen(ExerciseLayout& layout, const GroupScreenOptions& o
   parts.board = &layout.AddPiece("Board", Place::Fill(), {-1920, 0}, 0.1f);
   if (!options.equation.empty()) {
     // With a remainder display the row moves left to make room for it.
-    const float rowX = options.remainderDisplay ? -190.0f : 0.0f;
+    const float rowX = options.remainderDisplay ? -230.0f : 0.0f;
     parts.equation = layout.AddEquation(*parts.board, Place::At({0.5f, 0}, {rowX, kRowY}, {1100, 124}), options.equation);
+    if (options.wideResult && !parts.equation.empty()) {
+      // The result's card grows to the right, keeping its left edge.
+      if (Node* card = parts.equation.back()->GetNode().Parent()) {
+        card->SetSizeDelta(card->SizeDelta() + Vec2{kWideResultExtra, 0});
+        card->SetAnchoredPosition(card->AnchoredPosition() + Vec2{kWideResultExtra * 0.5f, 0});
+      }
+    }
   }
   if (options.remainderDisplay) {
     Image& card = ui::MakeImage(*parts.board, "RemainderDisplay",
@@ -66,8 +75,15 @@ GroupScreen BuildGroupScreen(ExerciseLayout& layout, const GroupScreenOptions& o
   }
   parts.numberLine = layout.AddNumberLine(*parts.board, "NumberLine",
                                           Place::At({0.5f, 0}, {0, kNumberLineY}, {kLineViewportWidth, kLineHeight}));
-  parts.tileLine = layout.AddTileLine(*parts.board, "TileLine",
-                                      Place::At({0.5f, 0}, {0, kTileLineY}, {kLineViewportWidth, kLineHeight}), true);
+  // The tile line's window reaches a little higher than its tiles: the group badges stand out over
+  // the tiles' top corners.
+  parts.tileLine = layout.AddTileLine(
+      *parts.board, "TileLine",
+      Place::At({0.5f, 0}, {0, kTileLineY + kBadgeRoom * 0.5f}, {kLineViewportWidth, kLineHeight + kBadgeRoom}), true);
+  parts.tileLine.area->SetSizeDelta({parts.tileLine.area->SizeDelta().x, -kBadgeRoom});
+  parts.tileLine.area->SetAnchoredPosition({parts.tileLine.area->AnchoredPosition().x, -kBadgeRoom});
+  // The window itself takes no touches, so the cells above it stay pressable to their edge.
+  if (auto* window = parts.tileLine.viewport->GetComponent<Image>()) window->SetRaycastTarget(false);
   // The laid tiles stay under their cells whichever line moves.
   NumberLineBinder& binder = parts.board->CreateChild("LineBinder").AddComponent<NumberLineBinder>();
   binder._numberLines = {parts.numberLine.controller, parts.tileLine.controller};

@@ -22,6 +22,7 @@ struct GroupScreenOptions {
   std::vector<EquationItem> equation;  // empty: the screen shows no operand row
   bool zeroTile = false;               // a zero tile beside the stack
   bool remainderDisplay = false;       // "Remainder: r", hidden until it slides in
+  bool wideResult = false;             // the last operand card holds a word ("Undefined")
 };
 
 struct GroupScreen {

@@ -1,6 +1,8 @@
 // The screen "Division": equal groups taken away from a chosen dividend.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "exercises/groups/division_controls.h"
 #include "groups_harness.h"
 #include "widgets/slide_in.h"
@@ -39,6 +41,7 @@ struct DivisionCase {
   int quotient;
   int remainder;
 };
+void PrintTo(const DivisionCase& c, std::ostream* os) { *os << c.dividend << " / " << c.divisor; }
 class DivisionExercise : public ::testing::TestWithParam<DivisionCase> {};
 
 TEST_P(DivisionExercise, GroupsAreLaidLeftwardsFromTheDividendAndTheRemainderStays) {
@@ -104,6 +107,7 @@ struct UndefinedCase {
   const char* culture;
   const char* word;
 };
+void PrintTo(const UndefinedCase& c, std::ostream* os) { *os << c.culture; }
 class DivisionByZero : public ::testing::TestWithParam<UndefinedCase> {};
 
 TEST_P(DivisionByZero, TheZeroTileShowsThatDividingByZeroIsUndefined) {

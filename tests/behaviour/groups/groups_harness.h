@@ -43,14 +43,15 @@ inline std::ostream& operator<<(std::ostream& os, const Span& r) {
 
 class Screen {
  public:
-  explicit Screen(std::string screen, GameHarness::Options options = {}, bool tutorialsSeen = true) {
+  // Opens `screen` and lets it run `settle` seconds (by default until every piece has slid in).
+  explicit Screen(std::string screen, GameHarness::Options options = {}, bool tutorialsSeen = true,
+                  float settle = 1.5f) {
     if (tutorialsSeen)
       for (auto& [key, value] : AllTutorialsSeen()) options.stored.emplace(key, value);
     _h = std::make_unique<GameHarness>(options);
     _h->Boot();
     _h->OpenScreen(screen);
-    // Let every piece slide in.
-    _h->RunSeconds(1.5f);
+    _h->RunSeconds(settle);
   }
 
   GameHarness& H() { return *_h; }
@@ -172,11 +173,11 @@ class Screen {
   }
 
   // Taps the cell with that label on the number line (after the line has come to rest).
-  void TapCell(int label) {
+  void TapCell(int label, float settle = 0.7f) {
     for (auto& cell : NumberLine().Numbers())
       if (cell && cell->Value() == label) {
         _h->Tap(cell->GetNode());
-        _h->RunSeconds(0.7f);
+        _h->RunSeconds(settle);
         return;
       }
     ADD_FAILURE() << "no cell " << label;

@@ -1,6 +1,8 @@
 // The screen "Multiplication": equal groups of one tile along the cells 0 to 100.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "exercises/groups/multiplication_controls.h"
 #include "groups_harness.h"
 
@@ -15,6 +17,7 @@ struct PreviewCase {
   int tile;
   const char* rhs;
 };
+void PrintTo(const PreviewCase& c, std::ostream* os) { *os << "tile " << c.tile; }
 class MultiplicationPreview : public ::testing::TestWithParam<PreviewCase> {};
 
 TEST_P(MultiplicationPreview, DraggingATileFirstPreviewsZeroGroupsOfIt) {
@@ -82,6 +85,7 @@ struct LastGroupCase {
   int tile;
   int groups;
 };
+void PrintTo(const LastGroupCase& c, std::ostream* os) { *os << c.groups << " groups of " << c.tile; }
 class MultiplicationLastGroup : public ::testing::TestWithParam<LastGroupCase> {};
 
 TEST_P(MultiplicationLastGroup, NoTileCanBeDraggedOnceTheNextGroupWouldPassOneHundred) {
@@ -142,6 +146,7 @@ struct StepCase {
   bool useKeys;
   int expectedIndex;
 };
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.how; }
 class MultiplicationArrows : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(MultiplicationArrows, ArrowsStepTheLineByOneCell) {

@@ -1,6 +1,8 @@
 // The screen "Rythmical" with each of its three counting exercises.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "exercises/groups/rhytmical_controls_v2.h"
 #include "exercises/groups/rythmical_controls.h"
 #include "exercises/groups/rythmical_controls_v2.h"
@@ -25,6 +27,7 @@ struct VariantCase {
   int cellsAtStart;
   bool remainderDisplay;
 };
+void PrintTo(const VariantCase& c, std::ostream* os) { *os << c.rhythm; }
 class RythmicalVariant : public ::testing::TestWithParam<VariantCase> {};
 
 TEST_P(RythmicalVariant, TheRhythmOptionChoosesTheCountingExercise) {
@@ -147,6 +150,7 @@ struct JumpCase {
   std::vector<Span> runs;       // the cells each jump covers
   bool over;                    // counting is over after the last jump
 };
+void PrintTo(const JumpCase& c, std::ostream* os) { *os << c.name; }
 class CountingJumps : public ::testing::TestWithParam<JumpCase> {};
 
 TEST_P(CountingJumps, EachJumpStartsAtTheCountReached) {
@@ -218,6 +222,9 @@ struct OffLineCase {
   bool forward;
   int otherWayCount;
 };
+void PrintTo(const OffLineCase& c, std::ostream* os) {
+  *os << "start " << c.start << (c.forward ? " + " : " - ") << c.tile;
+}
 class CountingOffTheLine : public ::testing::TestWithParam<OffLineCase> {};
 
 TEST_P(CountingOffTheLine, AJumpOffTheLineFliesBackAndTheOtherWayStillWorks) {
@@ -264,6 +271,7 @@ struct RemainderCase {
   int jumps;
   int remainder;
 };
+void PrintTo(const RemainderCase& c, std::ostream* os) { *os << c.number << " by " << c.tile; }
 class CountingWithRemainderJumps : public ::testing::TestWithParam<RemainderCase> {};
 
 TEST_P(CountingWithRemainderJumps, JumpsGoBackFromTheNumberAndTheRemainderStays) {

@@ -2,6 +2,8 @@
 // miss does, and the flag stored at their end.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 
@@ -28,6 +30,7 @@ struct DropTutorialCase {
   const char* rhythm;
   const char* flag;
 };
+void PrintTo(const DropTutorialCase& c, std::ostream* os) { *os << c.screen; }
 class DropTutorial : public ::testing::TestWithParam<DropTutorialCase> {};
 
 TEST_P(DropTutorial, StartsByItselfPointsAtOneTileAndEndsWithTheFirstDrop) {
@@ -112,6 +115,7 @@ struct ChoiceTutorialCase {
   int firstOffset;        // the number pick lies in decade + firstOffset .. decade + lastOffset
   int lastOffset;
 };
+void PrintTo(const ChoiceTutorialCase& c, std::ostream* os) { *os << c.screen << " " << c.rhythm; }
 class ChoiceTutorial : public ::testing::TestWithParam<ChoiceTutorialCase> {};
 
 // The label of the cell the hand pulses over (the hand's position is the cell's).
@@ -204,6 +208,7 @@ struct PickCase {
   const char* variant;
   uint32_t seed;
 };
+void PrintTo(const PickCase& c, std::ostream* os) { *os << c.variant << " seed " << c.seed; }
 class ChoiceTutorialPicks : public ::testing::TestWithParam<PickCase> {};
 
 TEST_P(ChoiceTutorialPicks, TheNumberPickIsAlwaysInView) {
@@ -233,5 +238,35 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ChoiceTutorialPicks, ::testing::ValuesIn(AllPick
                          [](const ::testing::TestParamInfo<PickCase>& info) {
                            return std::string(info.param.variant) + "_" + std::to_string(info.param.seed);
                          });
+
+// A dividend of 0 chosen before the tutorial's first step leaves no tile that fits: the tutorial
+// points at some tile instead of drawing for ever.
+TEST(DivisionTutorial, ADividendOfZeroTappedBeforeTheTutorialStillGetsATile) {
+  // The board is in place after 0.6 s; the tutorial waits for the tray until 0.75 s.
+  Screen s("Division", {}, false, 0.62f);
+  auto* controls = s.H().FindComponent<game::DivisionControls>();
+  ASSERT_TRUE(controls->TutorialStarted());
+  s.TapCell(10, 0.0f);
+  s.TapCell(0, 0.0f);
+  ASSERT_TRUE(controls->NumberSelected());
+  ASSERT_EQ(controls->CurrentLineLength(), 1);
+  s.H().RunSeconds(1.0f);
+  game::DragButton* tile = controls->TutorialTile();
+  ASSERT_NE(tile, nullptr);
+  EXPECT_EQ(s.DraggableStackTiles(), std::vector<int>{tile->Number()});
+  s.Drop(*tile);
+  s.H().RunFrames(2);
+  EXPECT_EQ(s.LaidRuns(1), (std::vector<groups_test::Span>{{0, 1}}));
+  EXPECT_EQ(s.H().StoredSettings()["divTutorial"], 1);
+}
+
+TEST(DivisionTutorial, DivisionAndCountingWithRemainderShareTheirTutorial) {
+  GameHarness::Options options;
+  options.rhythm = "remainder";
+  options.stored = {{"divTutorial", 1}};
+  Screen s("Rythmical", options, false);
+  EXPECT_FALSE(s.H().FindComponent<game::DecadeChoiceControls>()->TutorialStarted());
+  EXPECT_TRUE(s.Active("TutorialButton"));
+}
 
 }  // namespace

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Measures the numberpath application against a bare SDL2 program (a window, a renderer, one
+# triangle, one present), side by side in one run, both on SDL's dummy video driver with the
+# software renderer at 1920 x 1080:
+#   - process start to the first presented frame of "MainMenu" (numberpath --exit-after-first-frame
+#     quits right after presenting it; the bare program quits after its one present), median of RUNS;
+#   - peak resident memory of those runs (/usr/bin/time -v "Maximum resident set size"), median;
+#   - CPU time over 10 s on a still screen (the main menu, tutorials seen) against 10 s on a screen
+#     that animates (the two-number addition running its tutorial), with and without the start-up;
+#   - what a user installs: the stripped binary plus the asset folder (pictures and the font).
+# Usage: bench/startup/measure.sh [build-dir]     (default: build; RUNS=15 SECONDS_ON_SCREEN=10)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build}
+game=$build/app/numberpath
+bare=$build/bench/startup/bare_window
+assets=$build/assets
+runs=${RUNS:-15}
+onScreen=${SECONDS_ON_SCREEN:-10}
+for f in "$game" "$bare"; do
+  [ -x "$f" ] || { echo "missing $f: cmake --build $build --target numberpath bare_window" >&2; exit 1; }
+done
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+median() { sort -g | awk '{v[NR]=$1} END {if (NR % 2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "n/a"}'; }
+
+# One run: wall seconds, peak KB and CPU seconds of a command, as "wall kb cpu".
+measure() {
+  local start end
+  start=$(date +%s%N)
+  /usr/bin/time -f "%M %U %S" -o "$work/time.txt" "$@" >/dev/null 2>"$work/err.txt" || {
+    echo "failed: $*" >&2; cat "$work/err.txt" >&2; exit 1; }
+  end=$(date +%s%N)
+  read -r kb user sys <"$work/time.txt"
+  awk -v s="$start" -v e="$end" -v kb="$kb" -v u="$user" -v y="$sys" 'BEGIN {printf "%.4f %d %.2f\n", (e-s)/1e9, kb, u+y}'
+}
+
+: >"$work/bare.txt"; : >"$work/game.txt"
+for ((i = 0; i < runs; i++)); do
+  # Interleaved, so that both see the same machine load.
+  measure "$bare" 1920 1080 >>"$work/bare.txt"
+  rm -rf "$work/data"
+  measure "$game" --exit-after-first-frame --window 1920x1080 --data-dir "$work/data" >>"$work/game.txt"
+done
+bareWall=$(cut -d' ' -f1 "$work/bare.txt" | median); gameWall=$(cut -d' ' -f1 "$work/game.txt" | median)
+bareKb=$(cut -d' ' -f2 "$work/bare.txt" | median); gameKb=$(cut -d' ' -f2 "$work/game.txt" | median)
+startCpu=$(cut -d' ' -f3 "$work/game.txt" | median)
+
+# Still: the main menu with every tutorial seen. Animating: the addition screen, whose tutorial
+# hand keeps moving while it has not been completed.
+mkdir -p "$work/seen"
+printf 'Music=1\nSound=1\nSelectedIcon=0\naddTutorial=1\nsubTutorial=1\nmultTutorial=1\ndivTutorial=1\ncompTutorial=1\nrythmTutorial=1\n' >"$work/seen/settings.txt"
+still=$(measure "$game" --window 1920x1080 --screen MainMenu --quit-after "$onScreen" --data-dir "$work/seen" | cut -d' ' -f3)
+rm -rf "$work/fresh"
+moving=$(measure "$game" --window 1920x1080 --screen Addition_2 --quit-after "$onScreen" --data-dir "$work/fresh" | cut -d' ' -f3)
+stillNet=$(awk -v a="$still" -v s="$startCpu" 'BEGIN {v = a - s; if (v < 0) v = 0; printf "%.2f", v}')
+movingNet=$(awk -v a="$moving" -v s="$startCpu" 'BEGIN {printf "%.2f", a - s}')
+
+strip --strip-all -o "$work/numberpath.stripped" "$game"
+binBytes=$(stat -c %s "$work/numberpath.stripped")
+assetBytes=$(find "$assets" -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}')
+installed=$((binBytes + assetBytes))
+
+printf '\n%-46s %12s %12s %8s %8s\n' "measure (dummy driver, software, 1920x1080)" "bare SDL2" "numberpath" "ratio" "target"
+printf '%-46s %12s %12s %8s %8s\n' "start to first presented frame (s, median)" "$bareWall" "$gameWall" "$(ratio "$gameWall" "$bareWall")" "1.30"
+printf '%-46s %12s %12s %8s %8s\n' "peak resident memory (KB, median)" "$bareKb" "$gameKb" "$(ratio "$gameKb" "$bareKb")" "1.25"
+printf '%-46s %12s %12s %8s %8s\n' "CPU s over ${onScreen} s: still / animating" "$still" "$moving" "$(ratio "$still" "$moving")" "0.05"
+printf '%-46s %12s %12s %8s %8s\n' "  the same without the start-up (${startCpu} s)" "$stillNet" "$movingNet" "$(ratio "$stillNet" "$movingNet")" "0.05"
+printf '%-46s %12s %12s %8s %8s\n' "installed: stripped binary + assets (bytes)" "$binBytes" "$assetBytes" "$(awk -v b="$installed" 'BEGIN {printf "%.2f MB", b / 1e6}')" "5 MB"

@@ -144,6 +144,7 @@ TEST(CurvedText, WithTheDefaultsTheLastKeyFollowsTheWidthAndTheRightEdgeRisesByT
 TEST(CurvedText, ADisabledCurveLeavesTheGlyphsAlone) {
   GameHarness game;
   Label label = MakeLabel(game, 400.0f);
+  label.curve->curveForText = platform::AnimationCurve::Linear(0.0f, 0.0f, 400.0f, 40.0f);
   label.curve->SetEnabled(false);
   auto v = Corners(400.0f);
   label.curve->ModifyVertices(v);

@@ -4,9 +4,6 @@
 
 namespace platform {
 
-namespace {
-constexpr size_t kPrefetchAhead = 6;
-}  // namespace
 
 Tween& TweenEngine::Add(std::unique_ptr<Tween> tween) {
   Tween& ref = *tween;
@@ -33,16 +30,6 @@ void TweenEngine::Advance(float scaledDelta, float unscaledDelta, long long fram
   // Only a frame in which some tween ended (or was moved into a sequence) pays for compacting.
   bool anyEnded = false;
   for (size_t i = 0; i < count; ++i) {
-    // Tweens live apart on the heap: ask for the ones a few steps ahead while this one runs.
-    if (i + kPrefetchAhead < count) {
-      if (const Tween* ahead = _tweens[i + kPrefetchAhead].get()) {
-        const char* bytes = reinterpret_cast<const char*>(ahead);
-        __builtin_prefetch(bytes);
-        __builtin_prefetch(bytes + 64);
-        __builtin_prefetch(bytes + 128);
-        __builtin_prefetch(bytes + 192);
-      }
-    }
     Tween* tween = _tweens[i].get();
     if (!tween) {
       anyEnded = true;
@@ -56,7 +43,7 @@ void TweenEngine::Advance(float scaledDelta, float unscaledDelta, long long fram
       const double elapsed = tween->_elapsed + dt;
       if (elapsed + Tween::kTimeEpsilon < tween->_duration) {
         tween->_elapsed = elapsed;
-        float t = static_cast<float>(elapsed / tween->_duration);
+        float t = static_cast<float>(elapsed) / tween->_duration;
         if (tween->_loopType == LoopType::Yoyo && (tween->_completedLoops % 2) == 1) t = 1.0f - t;
         tween->Apply(tween->_curve ? tween->_curve->Evaluate(t) : Evaluate(tween->_ease, t));
         if (tween->_killed || tween->_finished) anyEnded = true;

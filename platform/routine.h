@@ -11,8 +11,10 @@
 // A routine is resumed in step 2 of the frame (before input); a wait never resumes in the frame in
 // which it began. `co_await otherHandle` waits until another routine has finished.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/coroutine.h"
 
@@ -20,6 +22,7 @@ namespace platform {
 
 class World;
 class Component;
+class RoutineScheduler;
 struct RoutineState;
 
 // What a suspended routine waits for.
@@ -64,19 +67,35 @@ class [[nodiscard]] Routine {
   Handle _handle{};
 };
 
-// What the scheduler knows of one running routine; shared by the scheduler and the handles.
+// What the handles know of one routine; shared by the scheduler and the handles. The wait in
+// progress and its timing live in the scheduler's own compact list (so that checking a thousand
+// waiting routines walks contiguous memory); only the rarely used parts of a wait live here.
 struct RoutineState {
   Routine::Handle handle{};
   Component* owner = nullptr;
   bool finished = false;
-  // Wait kind of the current suspension.
-  enum class Wait { None, Frame, Scaled, Realtime, Until, Other } wait = Wait::None;
-  double resumeAt = 0.0;          // for Scaled / Realtime
-  std::function<bool()> until;    // for Until
+  enum class Wait { None, Frame, Scaled, Realtime, Until, Other };
+  std::function<bool()> until;              // for Until
   std::shared_ptr<RoutineState> waitingOn;  // for co_await of another routine
-  long long frameStarted = 0;     // a wait never resumes in the frame it began
-  World* world = nullptr;         // the owner's world (read by the waits)
-  bool executing = false;         // its body is on the stack now: stopping defers the frame's end
+  uint32_t slot = 0;                        // index in the scheduler's list while running
+};
+
+// Engine internal: one running routine's entry in the scheduler's compact list, where its waits
+// are written (inline, so that a resume costs little more than a function call).
+struct RoutineSlot {
+  Routine::Handle handle{};  // empty once finished
+  double resumeAt = 0.0;       // Scaled / Realtime
+  long long frameStarted = 0;  // a wait never resumes in the frame it began
+  RoutineState::Wait wait = RoutineState::Wait::None;
+  bool executing = false;  // its body is on the stack: ending it waits until it returns
+  bool stopped = false;
+};
+
+// Engine internal: the frame's clock as the waits read it (kept by the scheduler).
+struct RoutineClock {
+  long long frame = 0;
+  double time = 0.0;
+  double realTime = 0.0;
 };
 
 // A handle to a started routine; empty when none was started. Copies refer to the same routine.
@@ -97,6 +116,9 @@ class RoutineHandle {
 
 struct Routine::promise_type {
   std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
+  std::vector<RoutineSlot>* slots = nullptr;  // the scheduler's list, set when started
+  const RoutineClock* clock = nullptr;
+  uint32_t slot = 0;                          // this routine's entry in the list
   Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
   co::suspend_always initial_suspend() noexcept { return {}; }
   co::suspend_always final_suspend() noexcept { return {}; }
@@ -109,10 +131,27 @@ struct Routine::promise_type {
     void await_suspend(Handle) const noexcept {}
     void await_resume() const noexcept {}
   };
-  Awaiter await_transform(WaitForSeconds w);
-  Awaiter await_transform(WaitForSecondsRealtime w);
+  Awaiter await_transform(WaitForSeconds w) {
+    RoutineSlot& s = (*slots)[slot];
+    s.wait = RoutineState::Wait::Scaled;
+    s.resumeAt = clock->time + static_cast<double>(w.seconds);
+    s.frameStarted = clock->frame;
+    return {};
+  }
+  Awaiter await_transform(WaitForSecondsRealtime w) {
+    RoutineSlot& s = (*slots)[slot];
+    s.wait = RoutineState::Wait::Realtime;
+    s.resumeAt = clock->realTime + static_cast<double>(w.seconds);
+    s.frameStarted = clock->frame;
+    return {};
+  }
+  Awaiter await_transform(NextFrame) {
+    RoutineSlot& s = (*slots)[slot];
+    s.wait = RoutineState::Wait::Frame;
+    s.frameStarted = clock->frame;
+    return {};
+  }
   Awaiter await_transform(WaitUntil w);
-  Awaiter await_transform(NextFrame);
   Awaiter await_transform(const RoutineHandle& other);
 };
 

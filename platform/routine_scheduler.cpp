@@ -12,109 +12,140 @@ namespace {
 // Times are compared with a margin far below one frame, so that 30 frames of 1/60 s make 0.5 s.
 constexpr double kTimeEpsilon = 1e-6;
 
-// Ends a routine: its frame goes unless its body is on the stack (then whoever resumed it drops
-// the frame once it returns).
-void Finish(RoutineState& s) {
-  // The predicate is left alone here: it may be the very call that is stopping this routine.
-  s.finished = true;
-  if (!s.executing && s.handle) {
-    Routine::Handle h = s.handle;
-    s.handle = {};
-    h.destroy();
-  }
-}
-
-// Runs the body up to its next wait; ends the routine when the body returns or was stopped.
-void RunBody(RoutineState& s) {
-  s.executing = true;
-  s.wait = RoutineState::Wait::None;
-  s.handle.resume();
-  s.executing = false;
-  if (s.finished || s.handle.done()) Finish(s);
-}
-
 }  // namespace
 
 RoutineScheduler::~RoutineScheduler() {
-  for (auto& s : _running)
-    if (!s->finished) Finish(*s);
+  for (size_t i = 0; i < _slots.size(); ++i)
+    if (_slots[i].handle) Finish(i);
+}
+
+// Ends a routine: its frame goes unless its body is on the stack (then Run drops the frame once
+// the body has returned to it).
+void RoutineScheduler::Finish(size_t index) {
+  Slot& slot = _slots[index];
+  _states[index]->finished = true;
+  slot.stopped = true;
+  if (slot.executing || !slot.handle) return;
+  Routine::Handle h = slot.handle;
+  slot.handle = {};
+  _states[index]->handle = {};
+  // Destroying the frame runs its locals' destructors, which may start routines: `slot` is not
+  // touched after this.
+  h.destroy();
+}
+
+// Runs the body up to its next wait; ends the routine when the body returns or was stopped.
+[[gnu::always_inline]] inline void RoutineScheduler::Run(size_t index) {
+  Routine::Handle h = _slots[index].handle;
+  _slots[index].executing = true;
+  _slots[index].wait = RoutineState::Wait::None;
+  h.resume();
+  Slot& slot = _slots[index];  // the body may have started routines and moved the list
+  slot.executing = false;
+  if (slot.stopped || h.done()) Finish(index);
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
   std::shared_ptr<RoutineState> state = h.promise().state;
+  const size_t index = _slots.size();
   state->handle = h;
   state->owner = &owner;
-  state->world = &_world;
-  state->frameStarted = _world.FrameCount();
-  _running.push_back(state);
-  RunBody(*state);
-  return RoutineHandle(state);
+  state->slot = static_cast<uint32_t>(index);
+  h.promise().slots = &_slots;
+  h.promise().clock = &_clock;
+  h.promise().slot = static_cast<uint32_t>(index);
+  Slot slot;
+  slot.handle = h;
+  slot.frameStarted = _clock.frame;
+  _slots.push_back(slot);
+  _states.push_back(state);
+  Run(index);
+  return RoutineHandle(std::move(state));
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
-  if (handle.State() && !handle.State()->finished) Finish(*handle.State());
+  RoutineState* state = handle.State().get();
+  if (!state || state->finished) return;
+  if (state->slot < _slots.size() && _states[state->slot].get() == state) Finish(state->slot);
 }
 
 void RoutineScheduler::StopAllOf(const Component& owner) {
-  for (size_t i = 0; i < _running.size(); ++i) {
-    RoutineState& s = *_running[i];
-    if (s.owner == &owner && !s.finished) Finish(s);
-  }
+  for (size_t i = 0; i < _slots.size(); ++i)
+    if (!_slots[i].stopped && _states[i]->owner == &owner) Finish(i);
 }
 
 void RoutineScheduler::ResumeReady() {
-  const long long frame = _world.FrameCount();
+  const long long frame = _clock.frame;
+  const double now = _clock.time + kTimeEpsilon;
+  const double nowReal = _clock.realTime + kTimeEpsilon;
   bool anyFinished = false;
   // Routines started while this walk runs are appended and checked too, but their first wait
   // began in this frame, so none of them resumes before the next one.
-  for (size_t i = 0; i < _running.size(); ++i) {
-    RoutineState* s = _running[i].get();
-    if (s->finished) {
+  for (size_t i = 0; i < _slots.size(); ++i) {
+    {
+      const Slot& slot = _slots[i];
+      if (slot.stopped) {
+        anyFinished = true;
+        continue;
+      }
+      if (slot.frameStarted >= frame || slot.executing) continue;
+      // Plain tests rather than a jump table: the common waits cost no indirect branch.
+      const RoutineState::Wait wait = slot.wait;
+      if (wait == RoutineState::Wait::Frame || wait == RoutineState::Wait::None) {
+        // ready
+      } else if (wait == RoutineState::Wait::Scaled) {
+        if (now < slot.resumeAt) continue;
+      } else if (wait == RoutineState::Wait::Realtime) {
+        if (nowReal < slot.resumeAt) continue;
+      } else if (wait == RoutineState::Wait::Until) {
+        RoutineState* state = _states[i].get();
+        // The predicate may start or stop routines (this one included): nothing of `slot` is
+        // used after it.
+        if (state->until && !state->until()) continue;
+      } else {
+        const RoutineState* state = _states[i].get();
+        if (state->waitingOn && !state->waitingOn->finished) continue;
+      }
+    }
+    Slot& slot = _slots[i];
+    if (slot.stopped) {
       anyFinished = true;
       continue;
     }
-    if (s->frameStarted >= frame || s->executing) continue;
-    bool ready = false;
-    switch (s->wait) {
-      case RoutineState::Wait::Frame:
-      case RoutineState::Wait::None:
-        ready = true;
-        break;
-      case RoutineState::Wait::Scaled:
-        ready = _world.Time() + kTimeEpsilon >= s->resumeAt;
-        break;
-      case RoutineState::Wait::Realtime:
-        ready = _world.UnscaledTime() + kTimeEpsilon >= s->resumeAt;
-        break;
-      case RoutineState::Wait::Until:
-        ready = !s->until || s->until();
-        break;
-      case RoutineState::Wait::Other:
-        ready = !s->waitingOn || s->waitingOn->finished;
-        break;
+    // The wait is over: let go of what it held before the body moves on.
+    if (slot.wait == RoutineState::Wait::Until) _states[i]->until = nullptr;
+    if (slot.wait == RoutineState::Wait::Other) _states[i]->waitingOn.reset();
+    Run(i);
+    if (_slots[i].stopped) anyFinished = true;
+  }
+  if (anyFinished) Compact();
+}
+
+void RoutineScheduler::Compact() {
+  size_t kept = 0;
+  for (size_t i = 0; i < _slots.size(); ++i) {
+    if (_slots[i].stopped && !_slots[i].handle) {
+      RoutineState& state = *_states[i];
+      state.until = nullptr;
+      state.waitingOn.reset();
+      continue;
     }
-    // The predicate may have stopped this routine.
-    if (!ready || s->finished) continue;
-    if (s->wait == RoutineState::Wait::Until) s->until = nullptr;
-    s->waitingOn.reset();
-    RunBody(*s);
-    if (s->finished) anyFinished = true;
+    if (kept != i) {
+      _slots[kept] = _slots[i];
+      _states[kept] = std::move(_states[i]);
+      _states[kept]->slot = static_cast<uint32_t>(kept);
+      _slots[kept].handle.promise().slot = static_cast<uint32_t>(kept);
+    }
+    ++kept;
   }
-  if (anyFinished) {
-    std::erase_if(_running, [](const std::shared_ptr<RoutineState>& s) {
-      if (!s->finished) return false;
-      s->until = nullptr;
-      s->waitingOn.reset();
-      return true;
-    });
-  }
+  _slots.resize(kept);
+  _states.resize(kept);
 }
 
 int RoutineScheduler::RunningCount() const {
-  return static_cast<int>(std::count_if(_running.begin(), _running.end(),
-                                        [](const std::shared_ptr<RoutineState>& s) { return !s->finished; }));
+  return static_cast<int>(std::count_if(_slots.begin(), _slots.end(), [](const Slot& s) { return !s.stopped; }));
 }
 
 }  // namespace platform

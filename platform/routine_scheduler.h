@@ -21,10 +21,19 @@ class RoutineScheduler {
   // Resumes each routine whose wait is over (never one whose wait began in this frame).
   void ResumeReady();
   int RunningCount() const;
+  // Called by the world each frame, before anything can start or resume a routine.
+  void SetClock(long long frame, double time, double realTime) { _clock = {frame, time, realTime}; }
 
  private:
+  using Slot = RoutineSlot;
+  void Finish(size_t slot);
+  void Run(size_t slot);
+  void Compact();
+
   World& _world;
-  std::vector<std::shared_ptr<RoutineState>> _running;
+  RoutineClock _clock;
+  std::vector<Slot> _slots;
+  std::vector<std::shared_ptr<RoutineState>> _states;
 };
 
 }  // namespace platform

@@ -71,6 +71,7 @@ void World::Step(float scaledDelta, float unscaledDelta) {
   _unscaledDeltaTime = unscaledDelta;
   _time += scaledDelta;
   _unscaledTime += unscaledDelta;
+  _routines->SetClock(_frame, _time, _unscaledTime);
 
   // 1. Start, for components that were alive before this frame began (those made during this pass
   // start next frame).

@@ -60,6 +60,8 @@ void ExerciseControls::StartTutorial() {
     hand.SetParent(_gameUIParent.Get(), true);
     hand.SetAsLastSibling();
     _tutorialHand = hand.GetComponentInChildren<TutorialHand>(true);
+    // Hidden until it first points: while the screen slides in it would hang alone mid-screen.
+    hand.SetActive(false);
   }
   _tutorialRoutine = StartRoutine(TutorialRoutine());
 }
@@ -262,8 +264,9 @@ void ExerciseControls::LogTutorialTile() {
 }
 
 void ExerciseControls::PointAt(Vec2 target) {
-  if (_tutorialHand && _tutorialDragButton)
-    _tutorialHand->MoveTo(_tutorialDragButton->GetNode().WorldPosition(), target);
+  if (!_tutorialHand || !_tutorialDragButton) return;
+  _tutorialHand->GetNode().SetActive(true);
+  _tutorialHand->MoveTo(_tutorialDragButton->GetNode().WorldPosition(), target);
 }
 
 void ExerciseControls::NextTutorialTile(int bound) {
@@ -275,7 +278,10 @@ void ExerciseControls::NextTutorialTile(int bound) {
 
 void ExerciseControls::FinishTutorial() {
   MarkTutorialSeen();
-  if (_tutorialHand && _refreshButton) _tutorialHand->HoverOver(_refreshButton->WorldPosition());
+  if (_tutorialHand && _refreshButton) {
+    _tutorialHand->GetNode().SetActive(true);
+    _tutorialHand->HoverOver(_refreshButton->WorldPosition());
+  }
 }
 
 void ExerciseControls::StopTutorialHand() {

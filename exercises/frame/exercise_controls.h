@@ -157,12 +157,12 @@ class ExerciseControls : public platform::Component {
   platform::Vec2 CaptureTarget() const;
   // Writes the pointed tile's node name to the debug log (nothing when there is no tile).
   void LogTutorialTile();
-  // The hand glides again and again from the pointed tile (where it lies now) to `target`;
-  // nothing happens when there is no tile to point at.
+  // The hand shows and glides again and again from the pointed tile (where it lies now) to
+  // `target`; nothing happens when there is no tile to point at.
   void PointAt(platform::Vec2 target);
   // The next tile to point at (drawn with `bound`), and the hand stops where it is.
   void NextTutorialTile(int bound = kAnyTile);
-  // The seen flag is stored and the hand pulses over the refresh button.
+  // The seen flag is stored and the hand shows, pulsing over the refresh button.
   void FinishTutorial();
 
   void StopTutorialHand();

@@ -163,7 +163,12 @@ class Screen {
     return numbers;
   }
 
-  game::TutorialHand* Hand() { return _harness.FindComponent<game::TutorialHand>(); }
+  // The tutorial's hand, shown or not yet shown.
+  game::TutorialHand* Hand() { return _harness.World().FindFirst<game::TutorialHand>(true); }
+  bool HandShown() {
+    game::TutorialHand* hand = Hand();
+    return hand && hand->GetNode().ActiveInHierarchy();
+  }
   bool RefreshShown() {
     platform::Node* n = _harness.Find("RefreshButton");
     return n && n->ActiveInHierarchy();

@@ -77,8 +77,10 @@ TEST_P(TutorialWaitsForTheScreen, TheHandMovesOnlyOnceEveryPieceHasSlidIn) {
   ASSERT_NE(s.Hand(), nullptr);
   ASSERT_FALSE(s.SlidIn());
   EXPECT_FALSE(s.Hand()->Seq() && s.Hand()->Seq()->IsActive());
+  EXPECT_FALSE(s.HandShown()) << "no hand hangs about while the screen slides in";
   s.WaitForSlideIn();
   s.H().RunFrames(2);
+  EXPECT_TRUE(s.HandShown());
   ASSERT_TRUE(s.Hand()->Seq());
   EXPECT_TRUE(s.Hand()->Seq()->IsActive());
 }

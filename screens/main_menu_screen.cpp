@@ -13,6 +13,7 @@
 #include "presentation/shop_button_metadata.h"
 #include "presentation/shop_panel.h"
 #include "screens/menu_game_controller.h"
+#include "screens/menu_layout.h"
 #include "screens/screen_builders.h"
 #include "screens/theme.h"
 #include "screens/ui_kit.h"
@@ -110,7 +111,7 @@ constexpr ExerciseCard kCards[7] = {
 constexpr Vec2 kCardSize{320.0f, 310.0f};
 constexpr float kCardGap = 34.0f;
 
-void BuildExerciseCards(Node& root, MainMenuControls& controls, Language lang) {
+Node& BuildExerciseCards(Node& root, MainMenuControls& controls, Language lang) {
   // Four cards above, three below, to the right of the owl.
   Node& grid = ui::MakeRect(root, "ExerciseCards", Place::At({0.5f, 0.5f}, {195.0f, -62.0f},
                                                               {4 * kCardSize.x + 3 * kCardGap, 2 * kCardSize.y + kCardGap}));
@@ -136,6 +137,7 @@ void BuildExerciseCards(Node& root, MainMenuControls& controls, Language lang) {
       if (MainMenuControls* m = menu.Get()) (m->*handler)();
     });
   }
+  return grid;
 }
 
 // --- the owl ---
@@ -162,7 +164,7 @@ void BuildMascot(Node& root) {
 
 // --- the title, bent in a gentle arch ---
 
-void BuildTitle(Node& root, Language lang) {
+Node& BuildTitle(Node& root, Language lang) {
   constexpr float kWidth = 1000.0f;
   constexpr float kRise = 28.0f;
   Text& title = MakeLocalizedLabel(root, "Title", Place::At({0.5f, 1.0f}, {195.0f, -104.0f}, {kWidth, 150.0f}),
@@ -175,6 +177,7 @@ void BuildTitle(Node& root, Language lang) {
                                                  {kWidth * 0.5f, kRise, 0.0f, 0.0f},
                                                  {kWidth, 0.0f, -slope, -slope}});
   curve.curveMultiplier = 1.0f;
+  return title.GetNode();
 }
 
 // --- the settings panel ---
@@ -357,9 +360,12 @@ void BuildMainMenu(platform::World& world) {
     };
   };
 
-  BuildTitle(root, lang);
+  Node& title = BuildTitle(root, lang);
   BuildMascot(root);
-  BuildExerciseCards(root, controls, lang);
+  Node& cards = BuildExerciseCards(root, controls, lang);
+  MenuLayout& layout = root.AddComponent<MenuLayout>();
+  layout.cards = Ref<Node>(&cards);
+  layout.title = Ref<Node>(&title);
 
   Button& exit = MakeRoundButton(root, "ExitButton", Place::At({0.0f, 1.0f}, {110.0f, -110.0f}, {140.0f, 140.0f}),
                                  "button_exit", call(&MainMenuControls::OnExitButtonClicked));

@@ -49,8 +49,11 @@ run_one() {
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
   [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
+  # A settings file is a few hundred bytes; a command line may be longer.
+  local maxLen=1024
+  [ "$name" = fuzz_command_line ] && maxLen=4096
   "$build/$name" "$corpus" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
-    -rss_limit_mb=2048 -max_len=4096 -artifact_prefix="$build/artifacts/$name-" \
+    -rss_limit_mb=2048 -max_len="$maxLen" -artifact_prefix="$build/artifacts/$name-" \
     >"$build/logs/$name.log" 2>&1
 }
 

@@ -1,0 +1,706 @@
+#include "tests/robustness/monkey.h"
+
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "exercises/additive/addition_controls.h"
+#include "exercises/additive/addition_two_controls.h"
+#include "exercises/additive/subtraction_controls.h"
+#include "exercises/frame/exercise_controls.h"
+#include "exercises/groups/division_controls.h"
+#include "exercises/groups/multiplication_controls.h"
+#include "exercises/groups/rhytmical_controls_v2.h"
+#include "platform/graphic.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "shell/consistent_data.h"
+#include "testing/game_harness.h"
+#include "widgets/drag_button.h"
+#include "widgets/number.h"
+#include "widgets/number_line_controller.h"
+#include "widgets/number_stack_controls.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define MONKEY_LEAK_CHECK 1
+#endif
+
+namespace monkey {
+
+namespace {
+
+using platform::InputEvent;
+using platform::Node;
+using platform::Vec2;
+
+constexpr int kInvariantExit = 3;
+// After a pause this long every flight back, placement and pop-in has ended.
+constexpr float kSettledSeconds = 1.5f;
+
+// What a child play leaves for its parent, in memory shared across fork.
+struct Shared {
+  std::atomic<long> current;
+  std::atomic<int> failed;
+  std::atomic<long> failedAt;
+  char category[64];
+  char what[8192];
+  Figures figures;
+};
+
+Figures g_lastFigures;
+
+void CopyText(char* out, size_t size, const std::string& text) {
+  size_t n = std::min(size - 1, text.size());
+  std::memcpy(out, text.data(), n);
+  out[n] = '\0';
+}
+
+std::string Fmt(Vec2 v) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "(%.1f, %.1f)", v.x, v.y);
+  return buffer;
+}
+
+// A whole decimal integer (optional minus), or false.
+bool ReadInt(const std::string& text, long long& out) {
+  if (text.empty() || text.size() > 12) return false;
+  size_t i = text[0] == '-' ? 1 : 0;
+  if (i == text.size()) return false;
+  long long v = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    v = v * 10 + (text[i] - '0');
+  }
+  out = text[0] == '-' ? -v : v;
+  return true;
+}
+
+std::string TextOf(const platform::Ref<platform::Text>& label) { return label ? label->GetText() : std::string(); }
+
+class Player {
+ public:
+  Player(const Config& config, Shared& shared, bool narrate)
+      : _config(config), _shared(shared), _narrate(narrate),
+        _harness(GameHarness::Options{.culture = config.culture, .seed = config.seed, .rhythm = config.rhythm}) {
+    _harness.World().GetLog().SetKeep(false);
+  }
+
+  void Run(const std::vector<Event>& events) {
+    _harness.Boot();
+    _lastScreen = _harness.CurrentScreen();
+    for (size_t i = 0; i < events.size(); ++i) {
+      _index = static_cast<long>(i);
+      _shared.current.store(_index);
+      Play(events[i]);
+      CheckAll();
+      ++_shared.figures.events;
+    }
+  }
+
+ private:
+  // --- what the screen offers ------------------------------------------------------------------
+
+  template <class T>
+  std::vector<T*> Live() {
+    std::vector<T*> out;
+    for (auto& root : _harness.World().Roots())
+      if (!root->Destroyed()) root->GetComponentsInChildren(out, false);
+    return out;
+  }
+
+  Vec2 Screen() { return _harness.World().ScreenSize(); }
+  bool OnScreen(Vec2 p) { return p.x >= 0 && p.y >= 0 && p.x <= Screen().x && p.y <= Screen().y; }
+  static Vec2 Center(const Node& n) { return GameHarness::CenterOf(n); }
+
+  struct Target {
+    Vec2 point;
+    std::string name;
+  };
+
+  std::vector<Target> Buttons() {
+    std::vector<Target> out;
+    const bool onMenu = _harness.CurrentScreen() == "MainMenu";
+    for (auto* b : Live<platform::Button>()) {
+      if (!b->IsActiveAndEnabled() || !b->Interactable()) continue;
+      const Node& n = b->GetNode();
+      // The menu's exit ends the game; the child's session goes on.
+      if (onMenu && n.Name() == "ExitButton") continue;
+      // Cells are tapped by their own events.
+      if (b->GetComponent<game::Number>() || n.GetComponentInParent<game::Number>()) continue;
+      Vec2 p = Center(n);
+      if (!OnScreen(p)) continue;
+      out.push_back({p, n.Name()});
+      // Leaving a screen is one button among several; everything else is tapped three times as often.
+      if (n.Name().find("Exit") == std::string::npos) {
+        out.push_back(out.back());
+        out.push_back(out.back());
+      }
+    }
+    return out;
+  }
+
+  std::vector<game::DragButton*> Tiles() {
+    std::vector<game::DragButton*> out;
+    for (auto* t : Live<game::DragButton>())
+      if (OnScreen(Center(t->GetNode()))) out.push_back(t);
+    return out;
+  }
+
+  std::vector<Target> Cells() {
+    std::vector<Target> out;
+    for (auto* c : Live<game::Number>()) {
+      Vec2 p = Center(c->GetNode());
+      if (OnScreen(p)) out.push_back({p, "cell " + c->Label()});
+    }
+    return out;
+  }
+
+  // Every box that is not a tile's: the drop fields.
+  std::vector<Target> Fields() {
+    std::vector<Target> out;
+    for (auto* box : _harness.World().Colliders()) {
+      if (!box || !box->IsActiveAndEnabled()) continue;
+      if (box->GetNode().GetComponentInParent<game::DragButton>()) continue;
+      Vec2 p = box->WorldBox().Center();
+      if (OnScreen(p)) out.push_back({p, "field " + box->GetNode().Name()});
+    }
+    return out;
+  }
+
+  Vec2 RandomPoint(uint32_t r) {
+    std::mt19937 rng(r);
+    return {std::uniform_real_distribution<float>(0, Screen().x)(rng),
+            std::uniform_real_distribution<float>(0, Screen().y)(rng)};
+  }
+
+  // --- playing --------------------------------------------------------------------------------
+
+  void Say(const std::string& line) {
+    if (_narrate) std::printf("  #%ld %s\n", _index, line.c_str());
+  }
+
+  // Frames of 1/60 s. Only the last one is drawn: drawing every frame costs most of a frame's
+  // time, and one drawing per event still runs what drawing runs (the text modifiers).
+  void Frames(int n) {
+    for (int i = 1; i < n; ++i) _harness.World().Tick(1.0f / 60.0f);
+    if (n > 0) _harness.RunFrames(1);
+  }
+
+  void Tap(Vec2 p, int framesAfter) {
+    _harness.PointerDown(p);
+    Frames(1);
+    _harness.PointerUp(p);
+    Frames(framesAfter);
+  }
+
+  // A tap on the a-th thing of a kind, falling back to a button when the screen has none.
+  void TapSomething(const std::vector<Target>& targets, uint32_t a, uint32_t c, const char* what) {
+    if (targets.empty()) {
+      TapButton(a, c);
+      return;
+    }
+    const Target& t = targets[a % targets.size()];
+    Say(std::string("tap ") + what + " '" + t.name + "' at " + Fmt(t.point));
+    Tap(t.point, 1 + static_cast<int>(c % 3));
+  }
+
+  void TapButton(uint32_t a, uint32_t c) {
+    auto buttons = Buttons();
+    if (buttons.empty()) {
+      Say("no button to tap; waiting");
+      Frames(10);
+      return;
+    }
+    const Target& t = buttons[a % buttons.size()];
+    Say("tap button '" + t.name + "' at " + Fmt(t.point));
+    Tap(t.point, 1 + static_cast<int>(c % 3));
+  }
+
+  void DragTile(uint32_t a, uint32_t b, uint32_t c) {
+    auto tiles = Tiles();
+    if (tiles.empty()) {
+      TapButton(a, c);
+      return;
+    }
+    game::DragButton& tile = *tiles[a % tiles.size()];
+    const Vec2 start = Center(tile.GetNode());
+    Vec2 end;
+    std::string where;
+    const uint32_t pick = b % 100;
+    auto fields = Fields();
+    auto cells = Cells();
+    if (pick < 50 && !fields.empty()) {
+      const Target& f = fields[(b / 100) % fields.size()];
+      // Not always dead centre: a child's drop lands somewhere on the field.
+      std::mt19937 rng(c);
+      end = f.point + Vec2{std::uniform_real_distribution<float>(-60, 60)(rng),
+                           std::uniform_real_distribution<float>(-40, 40)(rng)};
+      where = f.name;
+    } else if (pick < 62 && !cells.empty()) {
+      const Target& t = cells[(b / 100) % cells.size()];
+      end = t.point;
+      where = t.name;
+    } else if (pick < 72 && tiles.size() > 1) {
+      game::DragButton& other = *tiles[(b / 100) % tiles.size()];
+      end = Center(other.GetNode());
+      where = "tile '" + other.GetNode().Name() + "'";
+    } else if (pick < 94) {
+      end = RandomPoint(b ^ c);
+      where = "anywhere";
+    } else {
+      // Off the edge of the screen, as a finger sliding off the glass.
+      end = RandomPoint(c) + Vec2{(c % 2 ? 1.0f : -1.0f) * Screen().x, 0};
+      where = "off the screen";
+    }
+    const int steps = 2 + static_cast<int>(c % 11);
+    const bool fling = c % 5 == 0;               // every move within one frame
+    const bool secondFinger = (c / 7) % 9 == 0;  // another finger lands during the drag
+    Say("drag tile '" + tile.GetNode().Name() + "' (" + std::to_string(tile.Number()) + ") from " + Fmt(start) +
+        " to " + where + " " + Fmt(end) + (fling ? ", flung" : "") + (secondFinger ? ", a second finger lands" : ""));
+
+    auto push = [&](InputEvent::Kind kind, Vec2 p, long long id) {
+      InputEvent e{kind, p};
+      e.pointerId = id;
+      _harness.World().PushInput(e);
+    };
+    const long long finger = secondFinger ? 1 : -1;
+    push(InputEvent::Kind::PointerDown, start, finger);
+    Frames(1);
+    for (int i = 1; i <= steps; ++i) {
+      push(InputEvent::Kind::PointerMove, platform::Lerp(start, end, static_cast<float>(i) / steps), finger);
+      if (secondFinger && i == steps / 2) push(InputEvent::Kind::PointerDown, RandomPoint(a ^ b), 2);
+      if (!fling) Frames(1);
+    }
+    push(InputEvent::Kind::PointerUp, end, finger);
+    if (secondFinger) push(InputEvent::Kind::PointerUp, RandomPoint(a ^ b), 2);
+    Frames(2 + static_cast<int>(b % 3));
+    ++_shared.figures.tilesDropped;
+  }
+
+  void Scribble(uint32_t a, uint32_t b, uint32_t c) {
+    std::mt19937 rng(a ^ (b << 1) ^ (c << 2));
+    Vec2 p = RandomPoint(a);
+    const int moves = 1 + static_cast<int>(b % 20);
+    Say("scribble from " + Fmt(p) + ", " + std::to_string(moves) + " moves");
+    _harness.PointerDown(p);
+    Frames(1);
+    std::uniform_real_distribution<float> step(-150, 150);
+    for (int i = 0; i < moves; ++i) {
+      p = p + Vec2{step(rng), step(rng)};
+      _harness.PointerMove(p);
+      if (rng() % 3) Frames(1);
+    }
+    _harness.PointerUp(p);
+    Frames(1 + static_cast<int>(c % 2));
+  }
+
+  void Key(uint32_t a) {
+    static const platform::Key keys[] = {platform::Key::Left, platform::Key::Right, platform::Key::Left,
+                                         platform::Key::Right, platform::Key::Up, platform::Key::Escape};
+    platform::Key key = keys[a % 6];
+    Say("key " + std::to_string(static_cast<int>(key)));
+    _harness.KeyDown(key);
+  }
+
+  void Burst(uint32_t a, uint32_t b, uint32_t c) {
+    std::mt19937 rng(a ^ b ^ c);
+    const int parts = 2 + static_cast<int>(a % 5);
+    Say("burst of " + std::to_string(parts));
+    for (int i = 0; i < parts; ++i) {
+      std::vector<Target> targets = Buttons();
+      for (auto* t : Tiles()) targets.push_back({Center(t->GetNode()), t->GetNode().Name()});
+      for (auto& t : Fields()) targets.push_back(t);
+      Vec2 p = targets.empty() ? RandomPoint(rng()) : targets[rng() % targets.size()].point;
+      Vec2 q = (rng() % 2) ? p : RandomPoint(rng());
+      // Press and release inside one frame, or a quick swipe across two.
+      _harness.PointerDown(p);
+      if (rng() % 2) Frames(1);
+      _harness.PointerMove(q);
+      _harness.PointerUp(q);
+      if (rng() % 3 == 0) Frames(1);
+    }
+    Frames(1);
+  }
+
+  void Pause(uint32_t a) {
+    const float seconds = (a % 10 < 7) ? 0.1f + static_cast<float>(a % 9) * 0.1f : 1.5f + static_cast<float>(a % 5);
+    Say("pause " + std::to_string(seconds) + " s");
+    Frames(static_cast<int>(std::lround(seconds * 60.0f)));
+    if (seconds >= kSettledSeconds) _settled = true;
+  }
+
+  void Hold(uint32_t a, uint32_t b) {
+    std::vector<Target> targets = Buttons();
+    for (auto* t : Tiles()) targets.push_back({Center(t->GetNode()), t->GetNode().Name()});
+    for (auto& t : Cells()) targets.push_back(t);
+    Vec2 p = targets.empty() ? RandomPoint(a) : targets[a % targets.size()].point;
+    const int frames = 10 + static_cast<int>(b % 110);
+    Say("hold at " + Fmt(p) + " for " + std::to_string(frames) + " frames");
+    _harness.PointerDown(p);
+    Frames(frames);
+    _harness.PointerUp(p);
+    Frames(1);
+  }
+
+  void Play(const Event& e) {
+    _settled = false;
+    switch (e.kind) {
+      case Kind::TapButton: TapButton(e.a, e.c); break;
+      case Kind::DragTile: DragTile(e.a, e.b, e.c); break;
+      case Kind::TapCell: TapSomething(Cells(), e.a, e.c, "cell"); break;
+      case Kind::TapTile: {
+        std::vector<Target> tiles;
+        for (auto* t : Tiles()) tiles.push_back({Center(t->GetNode()), t->GetNode().Name()});
+        TapSomething(tiles, e.a, e.c, "tile");
+        break;
+      }
+      case Kind::Scribble: Scribble(e.a, e.b, e.c); break;
+      case Kind::Key: Key(e.a); break;
+      case Kind::Burst: Burst(e.a, e.b, e.c); break;
+      case Kind::Pause: Pause(e.a); break;
+      case Kind::Hold: Hold(e.a, e.b); break;
+      case Kind::Count: break;
+    }
+    // A screen that has just opened gets its first frames before anything is counted on it.
+    if (_harness.CurrentScreen() != _lastScreen) {
+      Frames(2);
+      ++_shared.figures.screensOpened;
+    }
+  }
+
+  // --- the invariants -------------------------------------------------------------------------
+
+  [[noreturn]] void Fail(const std::string& category, const std::string& what) {
+    CopyText(_shared.category, sizeof _shared.category, category);
+    CopyText(_shared.what, sizeof _shared.what,
+             what + " (on \"" + _harness.CurrentScreen() + "\", after event " + std::to_string(_index) + ")");
+    _shared.failedAt.store(_index);
+    _shared.failed.store(1);
+    std::fflush(stdout);
+    _exit(kInvariantExit);
+  }
+
+  void CheckAll() {
+    ++_shared.figures.checks;
+    CheckPointer();
+    CheckTiles();
+    CheckTexts();
+    CheckSettings();
+    CheckMenuNodes();
+    _lastScreen = _harness.CurrentScreen();
+  }
+
+  // Every event ends with the finger lifted: nothing may still be held or dragged.
+  void CheckPointer() {
+    const platform::InputState& input = _harness.World().Input();
+    if (input.PrimaryPointerHeld()) Fail("pointer-held", "the pointer reads as held after the finger lifted");
+    if (input.Dragging()) Fail("drag-held", "a drag is still going on after the finger lifted");
+    for (auto* t : Live<game::DragButton>())
+      if (t->Dragging())
+        Fail("tile-stuck", "tile '" + t->GetNode().Name() + "' still follows a lifted finger");
+  }
+
+  // Every tile is in a slot, laid on a line, or one of the screen's own tiles (a zero tile);
+  // none is in two slots; once things have settled, none is in a slot and on a line, and every
+  // tile in a slot lies at its slot on the screen.
+  void CheckTiles() {
+    std::vector<const Node*> areas;
+    for (auto* line : Live<game::NumberLineController>())
+      if (line->_numberArea) areas.push_back(line->_numberArea.Get());
+    std::map<const game::DragButton*, int> slotted;
+    for (auto* stack : Live<game::NumberStackControls>())
+      for (int i = 0; i < stack->SlotCount(); ++i)
+        if (game::DragButton* t = stack->Slot(i)) ++slotted[t];
+    std::set<const game::DragButton*> configured;
+    for (auto* controls : Live<game::ExerciseControls>())
+      for (auto& ref : controls->_draggableButtons)
+        if (ref) configured.insert(ref.Get());
+
+    for (auto* t : Live<game::DragButton>()) {
+      const Node& n = t->GetNode();
+      const std::string name = "tile '" + n.Name() + "' (" + std::to_string(t->Number()) + ")";
+      const int slots = slotted.count(t) ? slotted[t] : 0;
+      bool onLine = false;
+      for (const Node* area : areas) onLine = onLine || n.IsDescendantOf(*area);
+      if (slots > 1) Fail("tile-twice", name + " sits in " + std::to_string(slots) + " slots");
+      // Some screens take a laid tile out of its slot only when its placement has ended.
+      if (slots == 1 && onLine && _settled) Fail("tile-twice", name + " sits in a slot and lies on a line");
+      if (slots == 0 && !onLine && !configured.count(t))
+        Fail("tile-lost", name + " is in no slot and on no line, at " + Fmt(Center(n)));
+      if (_settled && slots == 1 && !t->Dragging()) {
+        Vec2 at = t->AnchoredPosition();
+        Vec2 slot = t->OriginalPosition();
+        if (std::fabs(at.x - slot.x) > 1.0f || std::fabs(at.y - slot.y) > 1.0f)
+          Fail("tile-astray", name + " rests at " + Fmt(at) + ", its slot is at " + Fmt(slot));
+        if (!OnScreen(Center(n))) Fail("tile-off-screen", name + " in its slot is off the screen at " + Fmt(Center(n)));
+      }
+    }
+  }
+
+  // What the labels show agrees with the exercise's arithmetic.
+  void CheckTexts() {
+    for (auto* controls : Live<game::ExerciseControls>()) {
+      const std::string l = TextOf(controls->lhs), r = TextOf(controls->rhs), s = TextOf(controls->result);
+      long long a = 0, b = 0, sum = 0;
+      const bool numbers = ReadInt(l, a) && ReadInt(r, b) && ReadInt(s, sum);
+      auto says = [&] { return "lhs \"" + l + "\", rhs \"" + r + "\", result \"" + s + "\""; };
+      if (dynamic_cast<game::AdditionTwoControls*>(controls)) {
+        if (!s.empty() && !(numbers && sum == a + b)) Fail("text-sum", "the sum does not add up: " + says());
+      } else if (auto* three = dynamic_cast<game::AdditionControls*>(controls)) {
+        long long c = 0;
+        const std::string r2 = TextOf(three->rhs2);
+        if (!s.empty() && !(numbers && ReadInt(r2, c) && sum == a + b + c))
+          Fail("text-sum", "the sum of three does not add up: " + says() + ", rhs2 \"" + r2 + "\"");
+      } else if (dynamic_cast<game::SubtractionControls*>(controls)) {
+        if (!s.empty() && !(numbers && sum == a - b)) Fail("text-difference", "the difference is wrong: " + says());
+      } else if (dynamic_cast<game::MultiplicationControls*>(controls)) {
+        if (numbers && sum != a * b) Fail("text-product", "the product is wrong: " + says());
+      } else if (auto* division = dynamic_cast<game::DivisionControls*>(controls)) {
+        if (!division->IsComplete()) continue;
+        const std::string rem = TextOf(division->reminder);
+        if (division->Undefined()) {
+          const std::string word = _config.culture == "tr-TR" ? "Tanımsız" : "Undefined";
+          if (s != word || r != "0") Fail("text-division", "dividing by zero shows " + says());
+          continue;
+        }
+        long long q = 0;
+        if (!(ReadInt(l, a) && ReadInt(r, b) && ReadInt(s, q) && ReadInt(rem, sum)) || b <= 0 ||
+            a != b * q + sum || sum < 0 || sum >= b)
+          Fail("text-division", "quotient and remainder disagree: " + says() + ", remainder \"" + rem + "\"");
+      } else if (auto* jumps = dynamic_cast<game::RhytmicalControlsv2*>(controls)) {
+        if (!jumps->IsComplete()) continue;
+        const std::string rem = TextOf(jumps->reminder);
+        long long q = 0;
+        if (!(ReadInt(l, a) && ReadInt(r, b) && ReadInt(s, q) && ReadInt(rem, sum)) || b <= 0 ||
+            a != b * q + sum || sum < 0 || sum >= b)
+          Fail("text-division", "jumps and remainder disagree: " + says() + ", remainder \"" + rem + "\"");
+      }
+    }
+  }
+
+  // The stored settings are the values in memory (every set writes through).
+  void CheckSettings() {
+    const std::map<std::string, int> stored = _harness.StoredSettings();
+    const std::pair<const char*, int> expected[] = {
+        {"Music", game::ConsistentData::MusicOn()},
+        {"Sound", game::ConsistentData::SoundOn()},
+        {"SelectedIcon", game::ConsistentData::SelectedIconIndex()},
+        {"addTutorial", game::ConsistentData::AdditionTutorial()},
+        {"subTutorial", game::ConsistentData::SubtractionTutorial()},
+        {"multTutorial", game::ConsistentData::MultiplicationTutorial()},
+        {"divTutorial", game::ConsistentData::DivisionTutorial()},
+        {"compTutorial", game::ConsistentData::ComparisonTutorial()},
+        {"rythmTutorial", game::ConsistentData::RythmicalTutorial()},
+    };
+    for (auto& [key, value] : expected) {
+      auto it = stored.find(key);
+      if (it == stored.end()) Fail("settings", std::string("\"") + key + "\" is not stored");
+      if (it->second != value)
+        Fail("settings", std::string("\"") + key + "\" is stored as " + std::to_string(it->second) +
+                             " but reads " + std::to_string(value) + " in memory");
+    }
+  }
+
+  // Every return to the main menu finds the same number of live nodes: nothing of a closed
+  // screen stays behind.
+  void CheckMenuNodes() {
+    const std::string screen = _harness.CurrentScreen();
+    if (screen != "MainMenu" || _lastScreen == "MainMenu") return;
+    ++_shared.figures.menuReturns;
+    const int live = _harness.World().LiveNodeCount();
+    if (_menuNodes < 0) {
+      _menuNodes = live;
+    } else if (live != _menuNodes) {
+      Fail("live-nodes", "the main menu has " + std::to_string(live) + " live nodes, at first it had " +
+                             std::to_string(_menuNodes));
+    }
+  }
+
+  Config _config;
+  Shared& _shared;
+  bool _narrate;
+  GameHarness _harness;
+  long _index = -1;
+  bool _settled = false;
+  std::string _lastScreen;
+  int _menuNodes = -1;
+};
+
+// How long a play may take before it counts as hung: generous, sanitizers are slow.
+std::chrono::seconds PlayTimeLimit(size_t events) {
+  return std::chrono::seconds(120 + static_cast<long>(events / 20));
+}
+
+}  // namespace
+
+std::vector<Event> MakeEvents(uint32_t seed, int count) {
+  // Weights: mostly tiles, buttons and cells, with the rest of a child's habits mixed in.
+  static const std::pair<Kind, int> kWeights[] = {
+      {Kind::DragTile, 34}, {Kind::TapButton, 18}, {Kind::TapCell, 10}, {Kind::TapTile, 5}, {Kind::Scribble, 7},
+      {Kind::Key, 7},       {Kind::Burst, 5},      {Kind::Pause, 9},    {Kind::Hold, 5},
+  };
+  int total = 0;
+  for (auto& [kind, w] : kWeights) total += w;
+  std::mt19937 rng(seed);
+  std::vector<Event> events;
+  events.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    int pick = static_cast<int>(rng() % static_cast<uint32_t>(total));
+    Kind kind = Kind::Pause;
+    for (auto& [k, w] : kWeights) {
+      if (pick < w) {
+        kind = k;
+        break;
+      }
+      pick -= w;
+    }
+    Event e{kind};
+    e.a = rng();
+    e.b = rng();
+    e.c = rng();
+    events.push_back(e);
+  }
+  return events;
+}
+
+Outcome PlayInChild(const Config& config, const std::vector<Event>& events, bool narrate) {
+  auto* shared = static_cast<Shared*>(
+      mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  Outcome outcome;
+  if (shared == MAP_FAILED) {
+    outcome.failed = true;
+    outcome.category = outcome.what = "mmap failed";
+    return outcome;
+  }
+  new (shared) Shared{};
+  shared->current.store(-1);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    int code = 0;
+    try {
+      {
+        Player player(config, *shared, narrate);
+        player.Run(events);
+      }
+#ifdef MONKEY_LEAK_CHECK
+      // Everything the game made is gone with the harness; what is still allocated and unreachable leaked.
+      if (__lsan_do_recoverable_leak_check() != 0) {
+        CopyText(shared->category, sizeof shared->category, "leak");
+        CopyText(shared->what, sizeof shared->what, "LeakSanitizer found memory that nothing points to");
+        shared->failedAt.store(static_cast<long>(events.size()) - 1);
+        shared->failed.store(1);
+        code = kInvariantExit;
+      }
+#endif
+    } catch (const std::exception& e) {
+      CopyText(shared->category, sizeof shared->category, "exception");
+      CopyText(shared->what, sizeof shared->what, std::string("exception: ") + e.what());
+      shared->failedAt.store(shared->current.load());
+      shared->failed.store(1);
+      code = kInvariantExit;
+    }
+    std::fflush(stdout);
+    _exit(code);
+  }
+
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + PlayTimeLimit(events.size());
+  bool hung = false;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      hung = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  g_lastFigures = shared->figures;
+  if (hung) {
+    outcome = {true, shared->current.load(), "the play did not end in time (an endless loop?)", "hang"};
+  } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    outcome.failed = false;
+  } else if (WIFEXITED(status) && WEXITSTATUS(status) == kInvariantExit && shared->failed.load()) {
+    outcome = {true, shared->failedAt.load(), shared->what, shared->category};
+  } else if (WIFSIGNALED(status)) {
+    outcome = {true, shared->current.load(), "the game died of signal " + std::to_string(WTERMSIG(status)) +
+                                                 " during event " + std::to_string(shared->current.load()),
+               "crash"};
+  } else {
+    outcome = {true, shared->current.load(), "the game exited with code " + std::to_string(WEXITSTATUS(status)) +
+                                                 " during event " + std::to_string(shared->current.load()) +
+                                                 " (a sanitizer report is above)",
+               "crash"};
+  }
+  munmap(shared, sizeof(Shared));
+  return outcome;
+}
+
+std::vector<Event> Shrink(const Config& config, std::vector<Event> events, const Outcome& failure, int maxPlays) {
+  if (failure.failedAt >= 0 && static_cast<size_t>(failure.failedAt) + 1 < events.size())
+    events.resize(static_cast<size_t>(failure.failedAt) + 1);
+  int plays = 0;
+  size_t chunk = std::max<size_t>(1, events.size() / 2);
+  while (plays < maxPlays) {
+    bool removed = false;
+    for (size_t start = 0; start < events.size() && plays < maxPlays;) {
+      std::vector<Event> candidate(events.begin(), events.begin() + static_cast<long>(start));
+      candidate.insert(candidate.end(), events.begin() + static_cast<long>(std::min(events.size(), start + chunk)),
+                       events.end());
+      if (candidate.empty()) {
+        start += chunk;
+        continue;
+      }
+      Outcome o = PlayInChild(config, candidate);
+      ++plays;
+      if (o.failed && o.category == failure.category) {
+        if (o.failedAt >= 0 && static_cast<size_t>(o.failedAt) + 1 < candidate.size())
+          candidate.resize(static_cast<size_t>(o.failedAt) + 1);
+        events = std::move(candidate);
+        removed = true;
+      } else {
+        start += chunk;
+      }
+    }
+    if (!removed) {
+      if (chunk == 1) break;
+      chunk /= 2;
+    }
+  }
+  return events;
+}
+
+std::string Describe(const std::vector<Event>& events) {
+  static const char* kNames[] = {"TapButton", "DragTile", "TapCell", "TapTile", "Scribble",
+                                 "Key",       "Burst",    "Pause",   "Hold"};
+  std::string out;
+  for (auto& e : events) {
+    if (!out.empty()) out += ",\n";
+    out += "{monkey::Kind::" + std::string(kNames[static_cast<int>(e.kind)]) + ", " + std::to_string(e.a) + "u, " +
+           std::to_string(e.b) + "u, " + std::to_string(e.c) + "u}";
+  }
+  return out;
+}
+
+const Figures& LastFigures() { return g_lastFigures; }
+
+}  // namespace monkey

@@ -1,0 +1,70 @@
+#pragma once
+// Seeded monkey play: a small child (or a cat) on the real game, headless. A seed makes a list of
+// events — taps on buttons, tiles dragged to fields, cells and anywhere, scribbles, arrow keys,
+// bursts and long pauses — which is played through GameHarness from the start-up screen, with the
+// game's invariants checked after every event. Every play runs in a child process, so a crash or
+// a sanitizer report is caught like a broken invariant; a failing list is shrunk to the shortest
+// one that still fails, and printed so that it can be pasted into a pinning test.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace monkey {
+
+enum class Kind : uint8_t {
+  TapButton,   // a button of the open screen (exit, refresh, tutorial, arrows, panels, icons, …)
+  DragTile,    // a tile dragged to a field, a cell, another tile, anywhere or off the screen
+  TapCell,     // a cell of a number line (the screens that choose a number by a tap)
+  TapTile,     // press and release on a tile without moving
+  Scribble,    // press, wander and release anywhere
+  Key,         // an arrow key (or another key)
+  Burst,       // several quick taps and drags without a frame between their parts
+  Pause,       // nothing for a while: tweens, slides and tutorials run on
+  Hold,        // press on something, hold still for a while, release
+  Count
+};
+
+struct Event {
+  Kind kind;
+  uint32_t a = 0, b = 0, c = 0;  // interpreted against what the screen shows when it plays
+};
+
+struct Config {
+  uint32_t seed = 1;
+  std::string culture = "en-US";
+  std::string rhythm = "skip";
+};
+
+// The list of `count` events that a seed makes (independent of the game's state).
+std::vector<Event> MakeEvents(uint32_t seed, int count);
+
+struct Outcome {
+  bool failed = false;
+  long failedAt = -1;       // index of the event after which the failure showed
+  std::string what;         // the broken invariant, or how the process ended
+  std::string category;     // a short name of the failure, kept while shrinking
+};
+
+// Plays the events from the start-up screen in a child process and reports how it ended.
+// With `narrate`, the child prints one line per event saying what it touched.
+Outcome PlayInChild(const Config& config, const std::vector<Event>& events, bool narrate = false);
+
+// Shrinks a failing list to a shorter one that fails in the same way (within `maxPlays` plays).
+std::vector<Event> Shrink(const Config& config, std::vector<Event> events, const Outcome& failure, int maxPlays);
+
+// "{Kind::DragTile, 1, 2, 3}, …" — pasteable into a test.
+std::string Describe(const std::vector<Event>& events);
+
+// Figures of one play, for the closing line of a run.
+struct Figures {
+  long events = 0;
+  long screensOpened = 0;
+  long menuReturns = 0;
+  long tilesDropped = 0;
+  long checks = 0;
+};
+// The figures of the last PlayInChild in this process.
+const Figures& LastFigures();
+
+}  // namespace monkey

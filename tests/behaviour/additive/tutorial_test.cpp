@@ -170,10 +170,19 @@ TEST(AdditionTutorial, LeavingDuringTheTutorialKeepsTheFlagFalse) {
   EXPECT_NE(s.Hand(), nullptr);
 }
 
-TEST(AdditionTutorial, FinishingTheThreeNumberTutorialStopsItOnBothScreens) {
-  Screen s("Addition_3", {});
+struct AdditionScreens {
+  const char* played;
+  int steps;
+  const char* other;
+};
+
+class SharedAdditionFlag : public ::testing::TestWithParam<AdditionScreens> {};
+
+TEST_P(SharedAdditionFlag, FinishingEitherAdditionTutorialStopsItOnBothScreens) {
+  const AdditionScreens c = GetParam();
+  Screen s(c.played, {});
   s.WaitForSlideIn();
-  for (int step = 0; step < 3; ++step) {
+  for (int step = 0; step < c.steps; ++step) {
     s.H().RunSeconds(0.6f);
     DragButton* tile = Controls(s).TutorialTile();
     ASSERT_NE(tile, nullptr) << "step " << step;
@@ -182,14 +191,18 @@ TEST(AdditionTutorial, FinishingTheThreeNumberTutorialStopsItOnBothScreens) {
   }
   EXPECT_NE(s.TextOf("Result"), "");
   EXPECT_EQ(s.Stored("addTutorial"), 1);
-  s.H().OpenScreen("Addition_2");
-  s.H().RunFrames(2);
-  EXPECT_EQ(s.Hand(), nullptr);
-  EXPECT_TRUE(s.TutorialButtonShown());
-  s.H().OpenScreen("Addition_3");
-  s.H().RunFrames(2);
-  EXPECT_EQ(s.Hand(), nullptr);
+  for (const char* screen : {c.other, c.played}) {
+    s.H().OpenScreen(screen);
+    s.H().RunFrames(2);
+    EXPECT_EQ(s.Hand(), nullptr) << screen;
+    EXPECT_TRUE(s.TutorialButtonShown()) << screen;
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, SharedAdditionFlag,
+                         ::testing::Values(AdditionScreens{"Addition_2", 2, "Addition_3"},
+                                           AdditionScreens{"Addition_3", 3, "Addition_2"}),
+                         [](const auto& info) { return std::string(info.param.played); });
 
 TEST(AdditionTutorial, TheThreeNumberTutorialDrawsNothingOnceTheExerciseIsComplete) {
   Screen s("Addition_3", {});
@@ -269,6 +282,28 @@ TEST(ComparisonTutorial, TheSecondGlideGoesToTheLowerField) {
   s.Settle();
   EXPECT_EQ(s.Stored("compTutorial"), 1);
   EXPECT_TRUE(s.Node("Operation").ActiveInHierarchy());
+}
+
+TEST(ComparisonTutorial, TheFirstTileOverTheLowerFieldStartsTheTutorialOver) {
+  Screen s("Comparison", {});
+  s.WaitForSlideIn();
+  s.H().RunFrames(2);
+  DragButton* first = Controls(s).TutorialTile();
+  ASSERT_NE(first, nullptr);
+  platform::Ref<game::TutorialHand> oldHand(s.Hand());
+  const Vec2 home = first->GetNode().WorldPosition();
+  s.DragOnto(*first, "BottomField");
+  EXPECT_FALSE(oldHand);
+  ASSERT_NE(s.Hand(), nullptr);
+  EXPECT_EQ(s.TextOf("Lhs"), "");
+  DragButton* drawn = Controls(s).TutorialTile();
+  ASSERT_NE(drawn, nullptr);
+  // The new run points at the upper field again, from the newly drawn tile.
+  s.Settle(1.2f);
+  EXPECT_EQ(first->GetNode().WorldPosition(), home);
+  EXPECT_TRUE(s.HandShown());
+  s.DragOnto(*drawn, "Field");
+  EXPECT_EQ(s.TextOf("Lhs"), std::to_string(drawn->Number()));
 }
 
 }  // namespace

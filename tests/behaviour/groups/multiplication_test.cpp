@@ -73,6 +73,9 @@ TEST(Multiplication, RepeatedFoursWidenTheViewThenScrollIt) {
     EXPECT_EQ(s.NumberLine().VisibleNumberCount(), step.visibleCount);
     EXPECT_EQ(s.CellsInView(), Range(step.firstInView, step.firstInView + step.visibleCount - 1));
     EXPECT_EQ(s.FullCells(), std::vector<int>{step.product});
+    // Also after a widening, which lays the tile again while its first slide runs, the slide's end
+    // still hands the fresh 4 to the child.
+    EXPECT_EQ(s.DraggableStackTiles(), std::vector<int>{4});
   }
   // Every group was laid again at each widening and still lies end to end from cell 1.
   std::vector<Span> expected;

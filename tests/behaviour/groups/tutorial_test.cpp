@@ -168,10 +168,18 @@ TEST_P(ChoiceTutorial, PointsAtADecadeThenANumberInViewThenATile) {
   ASSERT_NE(tile, nullptr);
   EXPECT_LE(tile->Number(), number);
   EXPECT_EQ(s.DraggableStackTiles(), std::vector<int>{tile->Number()});
-  s.Drop(*tile);
+  s.Drop(*tile, 1.2f);
   s.H().RunFrames(2);
   EXPECT_EQ(s.H().StoredSettings()[c.flag], 1);
   EXPECT_EQ(controls->Hand(), nullptr);
+  // Once it has ended, a miss only sends the tile back.
+  const std::vector<int> left = s.DraggableStackTiles();
+  if (!left.empty()) {
+    game::DragButton& fresh = s.Tile(left.front());
+    s.DropAt(fresh, {960, 1040}, 1.2f);
+    EXPECT_EQ(controls->Hand(), nullptr);
+    EXPECT_TRUE(fresh.Draggable());
+  }
 }
 
 TEST_P(ChoiceTutorial, AMissedDropRestartsAtTheDragStep) {

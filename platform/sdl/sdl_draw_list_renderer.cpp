@@ -187,6 +187,7 @@ void SdlDrawListRenderer::FlushTriangles(SDL_Texture* texture) {
 }
 
 void SdlDrawListRenderer::Draw(const DrawList& list) {
+  _sprites.Prepare(list);
   SDL_RenderSetClipRect(_renderer, nullptr);
   SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
   SDL_RenderClear(_renderer);

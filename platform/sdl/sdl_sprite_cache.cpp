@@ -6,10 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <fstream>
+#include <thread>
 #include <sstream>
 #include <vector>
 
+#include "platform/draw_list.h"
 #include "platform/log.h"
 #include "platform/sprite.h"
 
@@ -121,7 +126,10 @@ bool FixGradientFractions(std::string& svg) {
 
 }  // namespace
 
-std::string SizedSvgText(const std::string& svg, int width, int height) {
+namespace {
+
+// Rewrites the root element for the rasteriser; `viewBox` replaces the root's own when not empty.
+std::string RootFor(const std::string& svg, int width, int height, const std::string& viewBox) {
   size_t open = FindTag(svg, "svg", 0);
   if (open == std::string::npos) return {};
   size_t pos = open + 4;
@@ -129,14 +137,56 @@ std::string SizedSvgText(const std::string& svg, int width, int height) {
   if (!ReadAttributes(svg, pos, attributes)) return {};
   // Keep all but what fixes the root's size or aspect, then ask for the pixel size, stretched.
   std::vector<Attribute> kept;
-  for (Attribute& a : attributes)
-    if (a.name != "width" && a.name != "height" && a.name != "preserveAspectRatio") kept.push_back(std::move(a));
+  for (Attribute& a : attributes) {
+    if (a.name == "width" || a.name == "height" || a.name == "preserveAspectRatio") continue;
+    if (a.name == "viewBox" && !viewBox.empty()) continue;
+    kept.push_back(std::move(a));
+  }
+  if (!viewBox.empty()) kept.push_back({"viewBox", viewBox, '"'});
   kept.push_back({"width", std::to_string(width), '"'});
   kept.push_back({"height", std::to_string(height), '"'});
   kept.push_back({"preserveAspectRatio", "none", '"'});
   std::string out = svg.substr(0, open + 4) + WriteAttributes(kept) + svg.substr(pos);
   if (!FixGradientFractions(out)) return {};
   return out;
+}
+
+// The root's view box as four numbers; false when it has none that parses.
+bool ReadViewBox(const std::string& svg, double box[4]) {
+  size_t open = FindTag(svg, "svg", 0);
+  if (open == std::string::npos) return false;
+  size_t pos = open + 4;
+  std::vector<Attribute> attributes;
+  if (!ReadAttributes(svg, pos, attributes)) return false;
+  for (const Attribute& a : attributes) {
+    if (a.name != "viewBox") continue;
+    std::string text = a.value;
+    for (char& c : text)
+      if (c == ',') c = ' ';
+    const char* p = text.c_str();
+    for (int i = 0; i < 4; ++i) {
+      char* end = nullptr;
+      box[i] = std::strtod(p, &end);
+      if (end == p) return false;
+      p = end;
+    }
+    return box[2] > 0 && box[3] > 0;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string SizedSvgText(const std::string& svg, int width, int height) { return RootFor(svg, width, height, {}); }
+
+std::string BandSvgText(const std::string& svg, int width, int height, int top, int bottom) {
+  double box[4];
+  if (height <= 0 || top < 0 || bottom <= top || bottom > height || !ReadViewBox(svg, box)) return {};
+  const double unitsPerRow = box[3] / height;
+  char viewBox[160];
+  std::snprintf(viewBox, sizeof viewBox, "%.9g %.9g %.9g %.9g", box[0], box[1] + unitsPerRow * top, box[2],
+                unitsPerRow * (bottom - top));
+  return RootFor(svg, width, bottom - top, viewBox);
 }
 
 SdlSpriteCache::SdlSpriteCache(SDL_Renderer* renderer, Log* log, size_t budgetBytes)
@@ -189,6 +239,141 @@ SDL_Texture* SdlSpriteCache::Rasterise(const Sprite& sprite, int width, int heig
   return texture;
 }
 
+SdlSpriteCache::Entry& SdlSpriteCache::Insert(const Key& key, SDL_Texture* texture) {
+  Entry entry;
+  entry.texture = texture;
+  entry.bytes = texture ? static_cast<size_t>(std::get<1>(key)) * static_cast<size_t>(std::get<2>(key)) * 4 : 0;
+  _bytes += entry.bytes;
+  _lru.push_front(key);
+  entry.lru = _lru.begin();
+  entry.lastFrame = _frame;
+  return _entries.emplace(key, entry).first->second;
+}
+
+void SdlSpriteCache::Prepare(const DrawList& list) {
+  struct Band {
+    size_t picture;
+    int top, bottom;
+    std::string text;
+    SDL_Surface* pixels = nullptr;
+  };
+  struct Wanted {
+    Key key;
+    bool failed = false;
+  };
+  std::vector<Wanted> wanted;
+  std::vector<Band> bands;
+  for (const DrawCommand& command : list.commands) {
+    if (command.kind != DrawCommand::Kind::Picture || !command.sprite) continue;
+    int w = command.rasterWidth > kMaxRasterSide ? kMaxRasterSide : command.rasterWidth;
+    int h = command.rasterHeight > kMaxRasterSide ? kMaxRasterSide : command.rasterHeight;
+    if (w <= 0 || h <= 0) continue;
+    Key key{command.sprite, w, h};
+    if (_entries.count(key)) continue;
+    bool known = false;
+    for (const Wanted& x : wanted) known = known || x.key == key;
+    if (known) continue;
+    const std::string* svg = SvgText(*command.sprite);
+    if (!svg) continue;  // Texture() warns about it
+    // Bands of about 128 K pixels keep every worker busy for a similar time.
+    const long long pixels = static_cast<long long>(w) * h;
+    int count = static_cast<int>((pixels + (128 << 10) - 1) / (128 << 10));
+    if (count > 16) count = 16;
+    if (count > h) count = h;
+    if (count < 1) count = 1;
+    const size_t picture = wanted.size();
+    std::vector<Band> cut;
+    for (int i = 0; i < count; ++i) {
+      Band band{picture, h * i / count, h * (i + 1) / count, {}, nullptr};
+      band.text = count == 1 ? SizedSvgText(*svg, w, h) : BandSvgText(*svg, w, h, band.top, band.bottom);
+      if (band.text.empty()) {
+        cut.clear();
+        break;
+      }
+      cut.push_back(std::move(band));
+    }
+    if (cut.empty()) continue;  // Texture() rasterises it whole and says what went wrong
+    wanted.push_back({key});
+    for (Band& b : cut) bands.push_back(std::move(b));
+  }
+  if (bands.empty()) return;
+
+  // The textures first, so that each band is copied in and given back as soon as it is done:
+  // only the bands in flight take memory beside the textures.
+  std::vector<SDL_Texture*> textures(wanted.size(), nullptr);
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    textures[i] = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                    std::get<1>(wanted[i].key), std::get<2>(wanted[i].key));
+    if (textures[i]) {
+      SDL_SetTextureBlendMode(textures[i], SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(textures[i], SDL_ScaleModeLinear);
+    }
+  }
+
+  std::atomic<size_t> next{0};
+  std::mutex mutex;
+  std::condition_variable finished;
+  std::vector<size_t> done;
+  auto work = [&]() {
+    for (size_t i = next++; i < bands.size(); i = next++) {
+      Band& band = bands[i];
+      const int w = std::get<1>(wanted[band.picture].key);
+      SDL_RWops* rw = SDL_RWFromConstMem(band.text.data(), static_cast<int>(band.text.size()));
+      SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, w, band.bottom - band.top) : nullptr;
+      if (rw) SDL_RWclose(rw);
+      if (raw && raw->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(raw)) {
+        // The rasteriser's byte order differs from the textures' only in red and blue.
+        for (int y = 0; y < raw->h; ++y) {
+          Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(raw->pixels) + y * raw->pitch);
+          for (int x = 0; x < raw->w; ++x) {
+            const Uint32 p = row[x];
+            row[x] = (p & 0xFF00FF00u) | ((p & 0x00FF0000u) >> 16) | ((p & 0x000000FFu) << 16);
+          }
+        }
+        band.pixels = raw;
+      } else if (raw) {
+        band.pixels = raw->format->format == SDL_PIXELFORMAT_ARGB8888 ? raw : SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (band.pixels != raw) SDL_FreeSurface(raw);
+      }
+      std::lock_guard<std::mutex> lock(mutex);
+      done.push_back(i);
+      finished.notify_one();
+    }
+  };
+  unsigned threads = std::thread::hardware_concurrency();
+  if (threads > 8) threads = 8;
+  if (threads < 1) threads = 1;
+  if (threads > bands.size()) threads = static_cast<unsigned>(bands.size());
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+  // The main thread uploads (textures belong to it) while the workers rasterise.
+  for (size_t uploaded = 0; uploaded < bands.size(); ++uploaded) {
+    size_t index = 0;
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      finished.wait(lock, [&] { return !done.empty(); });
+      index = done.back();
+      done.pop_back();
+    }
+    Band& band = bands[index];
+    SDL_Texture* texture = textures[band.picture];
+    if (!band.pixels) wanted[band.picture].failed = true;
+    if (texture && band.pixels) {
+      SDL_Rect rows{0, band.top, band.pixels->w, band.bottom - band.top};
+      SDL_UpdateTexture(texture, &rows, band.pixels->pixels, band.pixels->pitch);
+    }
+    if (band.pixels) SDL_FreeSurface(band.pixels);
+    band.pixels = nullptr;
+  }
+  for (std::thread& t : workers) t.join();
+
+  // A picture that failed is left out: Texture() tries it whole and warns once.
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    if (textures[i] && !wanted[i].failed) Insert(wanted[i].key, textures[i]);
+    else if (textures[i]) SDL_DestroyTexture(textures[i]);
+  }
+}
+
 SDL_Texture* SdlSpriteCache::Texture(const Sprite& sprite, int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
   // Beyond what any renderer takes, the picture is rasterised smaller and stretched.
@@ -197,13 +382,8 @@ SDL_Texture* SdlSpriteCache::Texture(const Sprite& sprite, int width, int height
   Key key{&sprite, width, height};
   auto it = _entries.find(key);
   if (it == _entries.end()) {
-    Entry entry;
-    entry.texture = Rasterise(sprite, width, height);
-    entry.bytes = entry.texture ? static_cast<size_t>(width) * height * 4 : 0;
-    _bytes += entry.bytes;
-    _lru.push_front(key);
-    entry.lru = _lru.begin();
-    it = _entries.emplace(key, entry).first;
+    Insert(key, Rasterise(sprite, width, height));
+    it = _entries.find(key);
   } else if (it->second.lru != _lru.begin()) {
     _lru.splice(_lru.begin(), _lru, it->second.lru);
   }

@@ -13,6 +13,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace platform {
+struct DrawList;
 struct Sprite;
 class Log;
 }  // namespace platform
@@ -24,6 +25,9 @@ namespace platform::sdl {
 // given as fractions of the shape's box are written as percentages. "" when there is no root
 // element or a tag is malformed.
 std::string SizedSvgText(const std::string& svg, int width, int height);
+// The same for the rows [top, bottom) of the picture rasterised at width × height: the root's
+// view box is cut to those rows. "" when the root has no usable view box.
+std::string BandSvgText(const std::string& svg, int width, int height, int top, int bottom);
 
 class SdlSpriteCache {
  public:
@@ -35,6 +39,10 @@ class SdlSpriteCache {
   // The texture of the picture at that pixel size, or nullptr (one warning per picture) when it
   // cannot be read or rasterised. Valid until the next call of EndFrame.
   SDL_Texture* Texture(const Sprite& sprite, int width, int height);
+  // Rasterises, before drawing, every picture of the list that is not cached yet: on worker
+  // threads, large pictures cut into bands, so that a screen full of new pictures (the first
+  // frame) appears without a long pause.
+  void Prepare(const DrawList& list);
   // Drops the least recently drawn textures while over budget, never one drawn this frame.
   void EndFrame();
   size_t BytesInUse() const { return _bytes; }
@@ -49,6 +57,7 @@ class SdlSpriteCache {
     std::list<Key>::iterator lru;
   };
   SDL_Texture* Rasterise(const Sprite& sprite, int width, int height);
+  Entry& Insert(const Key& key, SDL_Texture* texture);
   const std::string* SvgText(const Sprite& sprite);
 
   SDL_Renderer* _renderer;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <memory>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/draw_list.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_font_source.h"
 #include "platform/sdl/sdl_input.h"
@@ -214,13 +218,29 @@ TEST(SvgSizing, APictureRasterisesAtTheAskedSizeWithoutKeepingItsAspect) {
     EXPECT_EQ(w, 90);
     EXPECT_EQ(h, 120);
     EXPECT_EQ(cache.Texture(sprite, 90, 120), t);  // cached by picture and size
+    // A frame's new pictures are made before drawing, and drawing then finds them.
+    platform::DrawList list;
+    platform::DrawCommand command;
+    command.kind = platform::DrawCommand::Kind::Picture;
+    command.sprite = &sprite;
+    command.rasterWidth = 640;
+    command.rasterHeight = 480;
+    list.commands.push_back(command);
+    cache.Prepare(list);
+    EXPECT_EQ(cache.TextureCount(), 2u);
+    SDL_Texture* big = cache.Texture(sprite, 640, 480);
+    ASSERT_NE(big, nullptr);
+    SDL_QueryTexture(big, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    EXPECT_EQ(cache.TextureCount(), 2u);
     cache.EndFrame();
     // Over budget, what was not drawn this frame goes; what was drawn stays.
     cache.Texture(sprite, 400, 400);
     cache.EndFrame();
     cache.Texture(sprite, 500, 500);
     cache.EndFrame();
-    EXPECT_EQ(cache.TextureCount(), 1u);
+    EXPECT_EQ(cache.TextureCount(), 1u);  // a budget of 1 MB holds the one drawn last
     EXPECT_LE(cache.BytesInUse(), 500u * 500u * 4u);
     platform::Sprite missing{"missing", testing::TempDir() + "/nothing.svg", {1, 1}, {}};
     EXPECT_EQ(cache.Texture(missing, 10, 10), nullptr);
@@ -228,6 +248,48 @@ TEST(SvgSizing, APictureRasterisesAtTheAskedSizeWithoutKeepingItsAspect) {
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(target);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+SDL_Surface* Rasterise(const std::string& text, int w, int h) {
+  SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+  SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  if (!raw) return nullptr;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  return argb;
+}
+
+TEST(SvgSizing, APictureCutIntoBandsMatchesItWhole) {
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"10 20 400 200\"><defs><linearGradient id=\"g\" x1=\"0\" "
+      "y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#3366ff\"/><stop offset=\"1\" stop-color=\"#ffcc00\"/>"
+      "</linearGradient></defs><rect x=\"10\" y=\"20\" width=\"400\" height=\"200\" fill=\"url(#g)\"/>"
+      "<circle cx=\"210\" cy=\"120\" r=\"77\" fill=\"#e63946\" opacity=\"0.8\"/></svg>";
+  const int w = 300, h = 150;
+  SDL_Surface* whole = Rasterise(platform::sdl::SizedSvgText(svg, w, h), w, h);
+  ASSERT_NE(whole, nullptr);
+  const int cuts[] = {0, 37, 38, 101, 150};
+  int worst = 0;
+  for (int b = 0; b + 1 < 5; ++b) {
+    std::string band = platform::sdl::BandSvgText(svg, w, h, cuts[b], cuts[b + 1]);
+    ASSERT_FALSE(band.empty());
+    SDL_Surface* part = Rasterise(band, w, cuts[b + 1] - cuts[b]);
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->h, cuts[b + 1] - cuts[b]);
+    for (int y = 0; y < part->h; ++y)
+      for (int x = 0; x < w; ++x) {
+        Uint32 p = static_cast<Uint32*>(part->pixels)[y * part->pitch / 4 + x];
+        Uint32 q = static_cast<Uint32*>(whole->pixels)[(cuts[b] + y) * whole->pitch / 4 + x];
+        for (int shift = 0; shift < 32; shift += 8)
+          worst = std::max(worst, std::abs(static_cast<int>((p >> shift) & 255) - static_cast<int>((q >> shift) & 255)));
+      }
+    SDL_FreeSurface(part);
+  }
+  SDL_FreeSurface(whole);
+  EXPECT_LE(worst, 3) << "bands differ from the whole picture";
+  EXPECT_EQ(platform::sdl::BandSvgText("<svg width=\"3\"></svg>", 10, 10, 0, 5), "");  // no view box
+  EXPECT_EQ(platform::sdl::BandSvgText(svg, w, h, 20, 10), "");
 }
 
 // ---------- text ----------

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/world.h"
+#include "presentation/synth.h"
 #include "shell/consistent_data.h"
 
 namespace game {
@@ -55,7 +56,14 @@ std::shared_ptr<const platform::AudioClip> AudioController::ClipFor(ZorvikAudio 
   return it == _audioCache.end() ? nullptr : it->second;
 }
 
+void AudioController::Update() {
+  // The theme is made a few notes a frame while start-up waits for it.
+  synth::BakeSome(kNotesPerFrame);
+}
+
 std::shared_ptr<const platform::AudioClip> AudioController::Lookup(ZorvikAudio key) {
+  // A clip asked for before it is complete is finished now.
+  synth::FinishBaking();
   std::shared_ptr<const platform::AudioClip> clip = ClipFor(key);
   if (!clip && std::find(_warnedMissing.begin(), _warnedMissing.end(), key) == _warnedMissing.end()) {
     // A cue missing from the table plays nothing; say so once per cue.

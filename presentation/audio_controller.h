@@ -49,10 +49,12 @@ class AudioController : public Singleton<AudioController> {
   static void Play(ZorvikAudio key, float delay = 0.0f);
 
  protected:
+  void Update() override;
   void OnDestroy() override;
 
  private:
   std::shared_ptr<const platform::AudioClip> Lookup(ZorvikAudio key);
+  static constexpr int kNotesPerFrame = 4;
   std::map<ZorvikAudio, std::shared_ptr<const platform::AudioClip>> _audioCache;
   std::vector<ZorvikAudio> _warnedMissing;
   bool _subscribed = false;

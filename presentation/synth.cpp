@@ -249,78 +249,171 @@ std::vector<std::pair<ZorvikAudio, Tune>> GameTunes() {
   return tunes;
 }
 
-std::vector<float> Render(const Tune& tune) {
+namespace {
+
+// A tune being made, a few notes at a time, then doubled up and levelled.
+struct RenderJob {
+  Tune tune;
+  int rate = kSampleRate;
+  float secondsPerBeat = 0.5f;
+  std::vector<float> out;
+  size_t track = 0;
+  size_t note = 0;
+  bool notesDone = false;
+  std::vector<float> table;
+  std::map<std::pair<int, long long>, std::vector<float>> voices;
+  uint32_t noiseState = 0x9E3779B9u;
+};
+
+RenderJob BeginRender(const Tune& tune) {
   const std::vector<Instrument>& instruments = Instruments();
+  RenderJob job;
+  job.tune = tune;
   // Long tunes are made at half rate and doubled up at the end: their partials lie far below the
   // half rate's limit, and it halves the work.
-  const int rate = tune.halfRate ? kSampleRate / 2 : kSampleRate;
-  const float secondsPerBeat = 60.0f / tune.bpm;
+  job.rate = tune.halfRate ? kSampleRate / 2 : kSampleRate;
+  job.secondsPerBeat = 60.0f / tune.bpm;
   size_t total = 0;
   if (tune.loop) {
-    total = static_cast<size_t>(std::lround(tune.beats * secondsPerBeat * rate));
+    total = static_cast<size_t>(std::lround(tune.beats * job.secondsPerBeat * static_cast<float>(job.rate)));
   } else {
     float end = 0.0f;
     for (const Track& track : tune.tracks)
       for (const Note& n : track.notes)
-        end = std::max(end, (n.beat + n.length) * secondsPerBeat +
+        end = std::max(end, (n.beat + n.length) * job.secondsPerBeat +
                                 instruments[static_cast<size_t>(track.instrument)].release * 6.9f);
-    total = static_cast<size_t>(std::ceil(end * rate)) + 1;
+    total = static_cast<size_t>(std::ceil(end * static_cast<float>(job.rate))) + 1;
   }
-  std::vector<float> out(total, 0.0f);
-  if (total == 0) return out;
-  uint32_t noiseState = 0x9E3779B9u;
-  for (const Track& track : tune.tracks) {
+  job.out.assign(total, 0.0f);
+  job.notesDone = total == 0;
+  return job;
+}
+
+// Mixes up to `budget` notes into the job; true while notes remain.
+bool RenderNotes(RenderJob& job, int budget) {
+  const std::vector<Instrument>& instruments = Instruments();
+  const size_t total = job.out.size();
+  while (!job.notesDone && budget > 0) {
+    if (job.track >= job.tune.tracks.size()) {
+      job.notesDone = true;
+      break;
+    }
+    const Track& track = job.tune.tracks[job.track];
     const Instrument& inst = instruments[static_cast<size_t>(track.instrument)];
-    const std::vector<float> table = BuildTable(inst);
+    if (job.note == 0) {
+      job.table = BuildTable(inst);
+      job.voices.clear();
+    }
+    if (job.note >= track.notes.size()) {
+      ++job.track;
+      job.note = 0;
+      continue;
+    }
+    const Note& n = track.notes[job.note++];
+    --budget;
+    const long long held = std::max<long long>(1, std::lround(n.length * job.secondsPerBeat * static_cast<float>(job.rate)));
     // Tunes repeat their notes: each (pitch, length) is synthesised once and mixed in at every use.
-    std::map<std::pair<int, long long>, std::vector<float>> voices;
-    for (const Note& n : track.notes) {
-      const long long held = std::max<long long>(1, std::lround(n.length * secondsPerBeat * rate));
-      auto key = std::make_pair(n.midi, held);
-      auto it = voices.find(key);
-      if (it == voices.end()) it = voices.emplace(key, RenderVoice(inst, table, n.midi, held, rate, noiseState)).first;
-      const std::vector<float>& voice = it->second;
-      const float amplitude = track.gain * n.velocity;
-      const size_t start = static_cast<size_t>(std::lround(n.beat * secondsPerBeat * rate));
-      // Two straight runs (before the end, and folded onto the start) so the mix vectorises.
-      const size_t first = start < total ? std::min(voice.size(), total - start) : 0;
-      float* dst = out.data() + start;
-      const float* src = voice.data();
-      for (size_t i = 0; i < first; ++i) dst[i] += src[i] * amplitude;
-      if (tune.loop) {
-        // A looping tune folds its ringing end onto its start; a one-shot simply ends.
-        for (size_t i = first; i < voice.size(); ++i) out[(start + i) % total] += src[i] * amplitude;
-      }
+    auto key = std::make_pair(n.midi, held);
+    auto it = job.voices.find(key);
+    if (it == job.voices.end())
+      it = job.voices.emplace(key, RenderVoice(inst, job.table, n.midi, held, job.rate, job.noiseState)).first;
+    const std::vector<float>& voice = it->second;
+    const float amplitude = track.gain * n.velocity;
+    const size_t start = static_cast<size_t>(std::lround(n.beat * job.secondsPerBeat * static_cast<float>(job.rate)));
+    // Two straight runs (before the end, and folded onto the start) so the mix vectorises.
+    const size_t first = start < total ? std::min(voice.size(), total - start) : 0;
+    float* dst = job.out.data() + start;
+    const float* src = voice.data();
+    for (size_t i = 0; i < first; ++i) dst[i] += src[i] * amplitude;
+    if (job.tune.loop) {
+      // A looping tune folds its ringing end onto its start; a one-shot simply ends.
+      for (size_t i = first; i < voice.size(); ++i) job.out[(start + i) % total] += src[i] * amplitude;
     }
   }
-  if (tune.halfRate) out = DoubleRate(out, tune.loop);
-  total = out.size();
+  return !job.notesDone;
+}
+
+std::vector<float> FinishRender(RenderJob& job) {
+  RenderNotes(job, 1 << 30);
+  job.voices.clear();
+  std::vector<float> out = std::move(job.out);
+  if (job.tune.halfRate) out = DoubleRate(out, job.tune.loop);
+  const size_t total = out.size();
   float peak = 0.0f;
   for (float v : out) peak = std::max(peak, std::fabs(v));
   if (peak > 0.0f) {
-    const float scale = tune.peak / peak;
+    const float scale = job.tune.peak / peak;
     for (float& v : out) v *= scale;
   }
   // A one-shot ends on silence (its last samples fade) so it never clicks off.
-  if (!tune.loop) {
+  if (!job.tune.loop) {
     const size_t fade = std::min<size_t>(total, 220);
     for (size_t i = 0; i < fade; ++i) out[total - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
   }
   return out;
 }
 
-const std::vector<std::pair<ZorvikAudio, std::shared_ptr<const platform::AudioClip>>>& GameClips() {
-  static const auto clips = [] {
-    std::vector<std::pair<ZorvikAudio, std::shared_ptr<const platform::AudioClip>>> made;
+// Long tunes still being made for the shared clips.
+struct PendingClip {
+  std::shared_ptr<platform::AudioClip> clip;
+  RenderJob job;
+};
+
+std::vector<PendingClip>& Pending() {
+  static std::vector<PendingClip> pending;
+  return pending;
+}
+
+using ClipList = std::vector<std::pair<ZorvikAudio, std::shared_ptr<const platform::AudioClip>>>;
+
+const ClipList& SharedClips() {
+  static const ClipList clips = [] {
+    ClipList made;
     for (auto& [cue, tune] : GameTunes()) {
       auto clip = std::make_shared<platform::AudioClip>();
       clip->name = tune.name;
       clip->sampleRate = kSampleRate;
-      clip->samples = Render(tune);
+      if (tune.loop) {
+        // The theme starts seconds after start-up: it is made in small steps meanwhile.
+        Pending().push_back({clip, BeginRender(tune)});
+      } else {
+        clip->samples = Render(tune);
+      }
       made.emplace_back(cue, std::move(clip));
     }
     return made;
   }();
+  return clips;
+}
+
+}  // namespace
+
+std::vector<float> Render(const Tune& tune) {
+  RenderJob job = BeginRender(tune);
+  return FinishRender(job);
+}
+
+bool BakeSome(int notes) {
+  std::vector<PendingClip>& pending = Pending();
+  if (pending.empty()) return false;
+  PendingClip& next = pending.front();
+  if (!RenderNotes(next.job, notes)) {
+    next.clip->samples = FinishRender(next.job);
+    pending.erase(pending.begin());
+  }
+  return !pending.empty();
+}
+
+void FinishBaking() {
+  for (PendingClip& p : Pending()) p.clip->samples = FinishRender(p.job);
+  Pending().clear();
+}
+
+const ClipList& GameClipsInTheMaking() { return SharedClips(); }
+
+const ClipList& GameClips() {
+  const ClipList& clips = SharedClips();
+  FinishBaking();
   return clips;
 }
 

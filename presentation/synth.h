@@ -61,7 +61,14 @@ const std::vector<Instrument>& Instruments();
 std::vector<std::pair<ZorvikAudio, Tune>> GameTunes();
 // Renders a tune to mono samples at kSampleRate, levelled to its peak.
 std::vector<float> Render(const Tune& tune);
-// The seven clips, synthesised once per process and shared (each named after its cue).
+// The seven clips, synthesised once per process and shared (each named after its cue), complete.
 const std::vector<std::pair<ZorvikAudio, std::shared_ptr<const platform::AudioClip>>>& GameClips();
+// The same clips at once, with the long theme still empty: BakeSome makes it in small steps (the
+// audio controller takes a few notes a frame) and FinishBaking completes it before it is played.
+const std::vector<std::pair<ZorvikAudio, std::shared_ptr<const platform::AudioClip>>>& GameClipsInTheMaking();
+// Makes up to `notes` more notes of a clip still in the making; true while some work remains.
+bool BakeSome(int notes);
+// Completes every clip still in the making (nothing to do once all are made).
+void FinishBaking();
 
 }  // namespace game::synth

@@ -28,7 +28,7 @@ void ConfigureGameControllerNode(platform::Node& node) {
   sound.SetVolume(0.9f);
   audio._musicSource = platform::Ref<platform::AudioSource>(&music);
   audio._soundSource = platform::Ref<platform::AudioSource>(&sound);
-  for (const auto& [cue, clip] : synth::GameClips()) audio._audioContent.push_back({cue, clip});
+  for (const auto& [cue, clip] : synth::GameClipsInTheMaking()) audio._audioContent.push_back({cue, clip});
 }
 
 platform::Template GameControllerTemplate() {

@@ -47,6 +47,19 @@ TEST(Audio, TheThemeStartsOnTheMusicSourceThreeSecondsAfterStartUpAndIsSilentUnt
   EXPECT_NEAR(theme->time, 3.0 + 1.0 / 60.0, 1.5 / 60.0);
 }
 
+TEST(Audio, TheThemeIsMadeDuringTheWaitAndIsCompleteWhenItStarts) {
+  GameHarness game;
+  BootToMenu(game);
+  game.RunSeconds(2.5f);
+  EXPECT_FALSE(game::synth::BakeSome(0));  // nothing left to make before the theme is due
+  game.RunSeconds(1.0f);
+  auto clip = AudioController::Instance()->_musicSource->clip;
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->name, "TolvenarixTheme");
+  EXPECT_GE(clip->Seconds(), 16 * 4 * 60.0f / 140.0f);
+  EXPECT_TRUE(AudioController::Instance()->_musicSource->loop);
+}
+
 TEST(Audio, WithMusicStoredOffTheThemePlaysOnAMutedSource) {
   GameHarness::Options options;
   options.stored = {{"Music", 0}};

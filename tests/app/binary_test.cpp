@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,7 +36,7 @@ std::string ReadFile(const fs::path& path) {
 }
 
 // Runs the binary with the arguments; no display and no sound card are needed.
-RunResult RunGame(const std::vector<std::string>& args) {
+RunResult RunGame(const std::vector<std::string>& args, const char* audioDriver = "dummy") {
   static int counter = 0;
   fs::path dir = fs::path(testing::TempDir()) / ("numberpath-run-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
   fs::create_directories(dir);
@@ -46,7 +47,9 @@ RunResult RunGame(const std::vector<std::string>& args) {
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
     dup2(err, 2);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", audioDriver, 1);
+    // The window runs on SDL's display-less driver here; screenshots pick it by themselves.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(NUMBERPATH_BINARY));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -206,6 +209,60 @@ TEST(Binary, TurkishCultureShowsTheMenuInTurkish) {
   EXPECT_NE(tr.err.find("Current Culture: tr-TR"), std::string::npos) << tr.err;
   // Same seed, same screen: only the wording differs.
   EXPECT_NE(LoadPicture(dir / "tr.png").pixels, LoadPicture(dir / "en.png").pixels);
+}
+
+struct WindowRun {
+  std::vector<std::string> args;
+};
+
+void PrintTo(const WindowRun& run, std::ostream* os) {
+  for (const std::string& a : run.args) *os << a << ' ';
+}
+
+class BinaryWindow : public testing::TestWithParam<WindowRun> {};
+
+TEST_P(BinaryWindow, RunsAndQuitsCleanly) {
+  fs::path dir = TempFolder("window-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()));
+  std::vector<std::string> args = GetParam().args;
+  args.insert(args.end(), {"--data-dir", dir.string(), "--verbose"});
+  RunResult r = RunGame(args);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  // Up to the teardown (which --verbose also prints), nothing went wrong.
+  EXPECT_EQ(r.err.substr(0, r.err.find("info: Settings at exit")).find("warning:"), std::string::npos) << r.err;
+  // The main menu was shown, and a still screen is not drawn again frame after frame.
+  size_t frames = r.err.find("info: Frames: ");
+  ASSERT_NE(frames, std::string::npos) << r.err;
+  long long ticked = 0, presented = 0;
+  ASSERT_EQ(std::sscanf(r.err.c_str() + frames, "info: Frames: %lld ticked, %lld presented", &ticked, &presented), 2);
+  EXPECT_GE(presented, 1);
+  EXPECT_LE(presented, ticked);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTheDummyDisplay, BinaryWindow,
+                         testing::Values(WindowRun{{"--exit-after-first-frame"}},
+                                         WindowRun{{"--window", "800x600", "--quit-after", "0.5"}},
+                                         WindowRun{{"--fullscreen", "--quit-after", "0.5"}},
+                                         WindowRun{{"--screen", "Division", "--rhythm", "range", "--quit-after", "0.5"}}),
+                         [](const testing::TestParamInfo<WindowRun>& info) { return "Case" + std::to_string(info.index); });
+
+TEST(Binary, AStillMenuIsNotPresentedAgainEveryFrame) {
+  fs::path dir = TempFolder("still");
+  RunResult r = RunGame({"--quit-after", "2", "--data-dir", dir.string(), "--verbose"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  long long ticked = 0, presented = 0;
+  size_t frames = r.err.find("info: Frames: ");
+  ASSERT_NE(frames, std::string::npos) << r.err;
+  ASSERT_EQ(std::sscanf(r.err.c_str() + frames, "info: Frames: %lld ticked, %lld presented", &ticked, &presented), 2);
+  EXPECT_GT(ticked, 30);
+  EXPECT_LT(presented * 4, ticked) << "the menu barely moves, yet most frames were presented";
+}
+
+TEST(Binary, WithoutAnAudioDeviceTheGamePlaysSilentlyWithOneWarning) {
+  fs::path dir = TempFolder("silent");
+  RunResult r = RunGame({"--quit-after", "0.3", "--data-dir", dir.string()}, "no-such-audio-driver");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(LineCount(r.err), 1) << r.err;
+  EXPECT_NE(r.err.find("warning: Sound is off"), std::string::npos) << r.err;
 }
 
 TEST(Binary, AScreenshotThatCannotBeWrittenFailsWithOneLine) {

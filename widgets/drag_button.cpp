@@ -191,7 +191,13 @@ void DragButton::OnPointerDown(platform::PointerEventData& e) {
 }
 
 void DragButton::OnBeginDrag(platform::PointerEventData& e) {
-  if (!_draggable) return;
+  if (!_draggable) {
+    // A laid tile must not stop the child from scrolling the line it lies on.
+    Node* parent = GetNode().Parent();
+    _forwardedDrag = parent ? parent->GetComponentInParent<platform::ScrollView>() : nullptr;
+    if (_forwardedDrag) _forwardedDrag->OnBeginDrag(e);
+    return;
+  }
   // The child caught the tile on its way back: the hand wins over the flight.
   StopReturn();
   _dragging = true;
@@ -200,8 +206,17 @@ void DragButton::OnBeginDrag(platform::PointerEventData& e) {
 }
 
 void DragButton::OnDrag(platform::PointerEventData& e) {
+  if (_forwardedDrag) {
+    _forwardedDrag->OnDrag(e);
+    return;
+  }
   if (!_draggable || _hidden) return;
   GetNode().SetWorldPosition(e.position);
+}
+
+void DragButton::OnEndDrag(platform::PointerEventData& e) {
+  if (platform::ScrollView* view = _forwardedDrag.Get()) view->OnEndDrag(e);
+  _forwardedDrag = nullptr;
 }
 
 void DragButton::OnDrop(platform::PointerEventData&) {

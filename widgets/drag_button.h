@@ -28,6 +28,7 @@ class DragButton final : public platform::Component,
                          public platform::IPointerDownHandler,
                          public platform::IBeginDragHandler,
                          public platform::IDragHandler,
+                         public platform::IEndDragHandler,
                          public platform::IDropHandler {
  public:
   // Raised on pointer down while draggable.
@@ -110,6 +111,7 @@ class DragButton final : public platform::Component,
   void OnPointerDown(platform::PointerEventData& e) override;
   void OnBeginDrag(platform::PointerEventData& e) override;
   void OnDrag(platform::PointerEventData& e) override;
+  void OnEndDrag(platform::PointerEventData& e) override;
   void OnDrop(platform::PointerEventData& e) override;
 
  protected:
@@ -128,6 +130,8 @@ class DragButton final : public platform::Component,
   bool _draggable = true;
   bool _dragging = false;
   bool _hidden = false;
+  // The scroll view that a drag on a tile that cannot be dragged (a laid tile) moves instead.
+  platform::Ref<platform::ScrollView> _forwardedDrag;
   platform::Ref<platform::Tween> _returnMove;
   platform::Ref<platform::Tween> _returnSize;
 };

@@ -1,5 +1,6 @@
 #include "widgets/number_line_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +17,8 @@ using platform::Ref;
 using platform::Vec2;
 
 namespace {
+
+constexpr int kMaxVisibleCount = 1 << 20;
 
 // Nearest integer, halves to the even neighbour (45.5 → 46, 2.5 → 2), safe for any float.
 int RoundHalfToEven(float v) {
@@ -48,7 +51,8 @@ float NumberLineController::SetNumbers(bool useAnim, Color color, float numberSc
   }
   if (useAnim) _appearAnim = StartRoutine(AppearAnimation(0.0f, 0.1f, 0.3f, color));
   _totalWidth = SetNumberSizes(Spacing, NumberSize, numberScale);
-  _visibleNumberCount = RoundHalfToEven(10.0f / numberScale);
+  // A scale of 0 (or below) is a caller's slip; keep the count finite so index arithmetic stays sound.
+  _visibleNumberCount = std::max(0, std::min(RoundHalfToEven(10.0f / numberScale), kMaxVisibleCount));
   _numberScale = numberScale;
   _visibleWidth = _viewPort ? _viewPort->RectSize().x : 0.0f;
   return _totalWidth;
@@ -203,12 +207,12 @@ float NumberLineController::EndOf(int a) const {
   return (static_cast<float>(a) * NumberSize + static_cast<float>(a - 1) * Spacing) * _numberScale / range;
 }
 
-int NumberLineController::ClampIndex(int a) const {
-  const int high = NumberCount() - _visibleNumberCount;
+int NumberLineController::ClampIndex(long long a) const {
+  const long long high = static_cast<long long>(NumberCount()) - _visibleNumberCount;
   // Lower bound first: a line with no more cells than fit in view always yields a <= 0.
   if (a < 0) return 0;
-  if (a > high) return high;
-  return a;
+  if (a > high) return static_cast<int>(high);
+  return static_cast<int>(a);
 }
 
 int NumberLineController::CursorIndex() const {
@@ -243,7 +247,7 @@ void NumberLineController::ScrollToEnd() {
 
 void NumberLineController::ScrollToNumber(int number) {
   if (_slideTween) _slideTween->Kill(false);
-  const int a = ClampIndex(number - _visibleNumberCount);
+  const int a = ClampIndex(static_cast<long long>(number) - _visibleNumberCount);
   _targetIndex = a;
   TweenScrollTo(EndOf(a));
 }
@@ -257,7 +261,7 @@ void NumberLineController::ScrollByIndex(int delta) {
   } else {
     base = CursorIndex();
   }
-  const int a = ClampIndex(base + delta);
+  const int a = ClampIndex(static_cast<long long>(base) + delta);
   _targetIndex = a;
   TweenScrollTo(EndOf(a));
 }

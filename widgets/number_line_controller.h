@@ -114,8 +114,8 @@ class NumberLineController final : public platform::Component {
   platform::Routine AppearAnimation(float delay, float offset, float appearDuration, platform::Color color);
   void ScrollView_ValueChanged(platform::Vec2 position);
   void TweenScrollTo(float target);
-  int ClampIndex(int a) const;
-  // Which family member decides a cell's state: shared walk of the Hide family.
+  int ClampIndex(long long a) const;
+  // Walks the cells from index 0, skipping destroyed ones, and fades each to shown(i).
   void ToggleEach(const std::function<bool(int)>& shown);
 
   std::vector<platform::Ref<Number>> _numberEntries;

@@ -187,6 +187,28 @@ TEST(NumberLineScrolling, AFingerDragOnTheCellsMovesTheLineAndItsFollower) {
   EXPECT_GT(s.raised[0], 1);
 }
 
+TEST(NumberLineScrolling, DraggingALaidTileScrollsTheLineItLiesOn) {
+  DragButton* tile = nullptr;
+  NumberLineController* line = nullptr;
+  Scene scene([&](Node& root) {
+    line = &templates::MakeNumberLine(root, "Line", ui::Place::At({0.5f, 0.5f}, {}, {kWindow, templates::kLineHeight}), true);
+    line->SetNumbers(false, platform::Color::White(), 1.0f, NumberUtils::GetNumberSeries(1, 101, true));
+    tile = &MakeTile(root, 3, {0, -300});
+  });
+  scene.harness.RunFrames(1);
+  line->PlaceDragButton(*tile, 3.0f / 101, 2.0f / 101, nullptr, true);
+  scene.harness.RunSeconds(0.6f);
+  int raised = 0;
+  tile->DragStarted.Subscribe(platform::ListenerKey::Of(&raised), [&raised](DragButton&, platform::PointerEventData&) { ++raised; });
+  tile->Dropped.Subscribe(platform::ListenerKey::Of(&raised), [&raised](DragButton&) { ++raised; });
+  const Vec2 laidAt = tile->GetNode().LocalPosition();
+  scene.harness.Drag(tile->GetNode(), GameHarness::CenterOf(tile->GetNode()) - Vec2{800, 0});
+  scene.harness.RunSeconds(0.5f);
+  EXPECT_GT(line->_scrollView->HorizontalNormalizedPosition(), 0.03f);
+  EXPECT_EQ(raised, 0) << "a laid tile raises nothing";
+  EXPECT_EQ(tile->GetNode().LocalPosition(), laidAt) << "it moves with the line, not with the finger";
+}
+
 TEST(NumberLineBinder, ThreeLinesFollowTheOneThatMovedAndTheEchoesStop) {
   ScrollScene s(101, {0, 1, 2});
   s.lines[1]->ScrollTo(0.3f);

@@ -171,6 +171,8 @@ bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, 
   if (src.w <= 0 || src.h <= 0) return true;  // a slice thinner than a texel shows nothing
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
+  // An opaque picture at full alpha (a backdrop) is a plain copy, much cheaper than a blend.
+  SDL_SetTextureBlendMode(texture, color.a == 255 && _sprites.IsOpaque(texture) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
   return true;
 }
@@ -181,6 +183,7 @@ void SdlDrawListRenderer::FlushTriangles(SDL_Texture* texture) {
     // Colours come with the vertices here; the rectangles' modulation must not linger.
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   }
   SDL_RenderGeometry(_renderer, texture, _triangles.data(), static_cast<int>(_triangles.size()), nullptr, 0);
   _triangles.clear();

@@ -175,6 +175,16 @@ bool ReadViewBox(const std::string& svg, double box[4]) {
   return false;
 }
 
+// Whether every pixel of an ARGB8888 surface has full alpha.
+bool AllOpaque(const SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] >> 24) != 0xFF) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string SizedSvgText(const std::string& svg, int width, int height) { return RootFor(svg, width, height, {}); }
@@ -229,7 +239,11 @@ SDL_Texture* SdlSpriteCache::Rasterise(const Sprite& sprite, int width, int heig
     return nullptr;
   }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  const bool opaque = argb && AllOpaque(argb);
+  if (argb) SDL_FreeSurface(argb);
   SDL_FreeSurface(surface);
+  if (texture && opaque) _opaque.insert(texture);
   if (!texture) {
     warn(std::string("no texture (") + SDL_GetError() + ")");
     return nullptr;
@@ -256,10 +270,12 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
     int top, bottom;
     std::string text;
     SDL_Surface* pixels = nullptr;
+    bool opaque = false;
   };
   struct Wanted {
     Key key;
     bool failed = false;
+    bool opaque = true;
   };
   std::vector<Wanted> wanted;
   std::vector<Band> bands;
@@ -335,6 +351,7 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
         band.pixels = raw->format->format == SDL_PIXELFORMAT_ARGB8888 ? raw : SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
         if (band.pixels != raw) SDL_FreeSurface(raw);
       }
+      if (band.pixels) band.opaque = AllOpaque(band.pixels);
       std::lock_guard<std::mutex> lock(mutex);
       done.push_back(i);
       finished.notify_one();
@@ -358,6 +375,7 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
     Band& band = bands[index];
     SDL_Texture* texture = textures[band.picture];
     if (!band.pixels) wanted[band.picture].failed = true;
+    if (!band.opaque) wanted[band.picture].opaque = false;
     if (texture && band.pixels) {
       SDL_Rect rows{0, band.top, band.pixels->w, band.bottom - band.top};
       SDL_UpdateTexture(texture, &rows, band.pixels->pixels, band.pixels->pitch);
@@ -369,7 +387,10 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
 
   // A picture that failed is left out: Texture() tries it whole and warns once.
   for (size_t i = 0; i < wanted.size(); ++i) {
-    if (textures[i] && !wanted[i].failed) Insert(wanted[i].key, textures[i]);
+    if (textures[i] && !wanted[i].failed) {
+      Insert(wanted[i].key, textures[i]);
+      if (wanted[i].opaque) _opaque.insert(textures[i]);
+    }
     else if (textures[i]) SDL_DestroyTexture(textures[i]);
   }
 }
@@ -395,7 +416,10 @@ void SdlSpriteCache::EndFrame() {
   while (_bytes > _budget && !_lru.empty()) {
     auto it = _entries.find(_lru.back());
     if (it->second.lastFrame == _frame) break;  // everything left was drawn this frame
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture) {
+      _opaque.erase(it->second.texture);
+      SDL_DestroyTexture(it->second.texture);
+    }
     _bytes -= it->second.bytes;
     _lru.pop_back();
     _entries.erase(it);

@@ -45,6 +45,8 @@ class SdlSpriteCache {
   void Prepare(const DrawList& list);
   // Drops the least recently drawn textures while over budget, never one drawn this frame.
   void EndFrame();
+  // Whether every pixel of the texture is fully opaque (it may then be copied without blending).
+  bool IsOpaque(SDL_Texture* texture) const { return _opaque.count(texture) != 0; }
   size_t BytesInUse() const { return _bytes; }
   size_t TextureCount() const { return _entries.size(); }
 
@@ -69,6 +71,7 @@ class SdlSpriteCache {
   std::list<Key> _lru;  // front: most recently drawn
   std::map<const Sprite*, std::string> _svgText;  // file contents, read once per picture
   std::set<const Sprite*> _warned;
+  std::set<SDL_Texture*> _opaque;
 };
 
 }  // namespace platform::sdl

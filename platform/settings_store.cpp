@@ -166,7 +166,8 @@ void FileSettingsStore::LoadFromDisk() {
   const ReadResult result = ReadWholeFile(_path, text);
   std::map<std::string, int> values;
   int bad = 0;
-  if (result == ReadResult::Ok && ParseSettingsText(text, values, bad)) {
+  const bool parsed = result == ReadResult::Ok && ParseSettingsText(text, values, bad);
+  if (parsed && !values.empty()) {
     _values = values;
     _diskValues = values;
     _hasDiskFile = true;
@@ -191,9 +192,25 @@ void FileSettingsStore::LoadFromDisk() {
     return;
   }
 
+  _values = haveBackup ? backup : std::map<std::string, int>{};
+  if (parsed) {
+    // Text that holds no value at all (empty, blank or only comments): the game never writes
+    // such a file, so it is a damaged one; an empty file with no copy beside it is a first run.
+    if (text.empty() && !haveBackup) return;
+    std::string line = "Settings file '" + _path + "' holds no values; ";
+    if (text.find_first_not_of(" \t\r\n") != std::string::npos) {
+      const std::string aside = MoveAside(_path);
+      if (aside.empty()) _blocked = true;
+      line += aside.empty() ? "left it in place and will not save over it" : "moved it to '" + aside + "'";
+      line += haveBackup ? " and used the backup copy" : " and used the defaults";
+    } else {
+      line += haveBackup ? "used the backup copy" : "used the defaults";
+    }
+    _log.Warning(line);
+    return;
+  }
   const std::string aside = MoveAside(_path);
   if (aside.empty()) _blocked = true;  // never write over a file that could not be moved away
-  _values = haveBackup ? backup : std::map<std::string, int>{};
   std::string line = "Settings file '" + _path + "' could not be " +
                      (result == ReadResult::Unreadable ? "read" : "parsed") + "; ";
   line += aside.empty() ? "left it in place and will not save over it" : "moved it to '" + aside + "'";
@@ -204,7 +221,17 @@ void FileSettingsStore::LoadFromDisk() {
 bool FileSettingsStore::WriteToDisk() {
   if (_blocked) return false;
   // The file on disk now is the last good one: it becomes the backup before it is replaced.
-  if (_hasDiskFile) WriteAtomically(_path + ".bak", FormatSettingsText(_diskValues));
+  if (_hasDiskFile) {
+    // A second name for the current file is the cheapest copy: its bytes are already synced.
+    const std::string bak = _path + ".bak";
+    const std::string bakTmp = bak + ".tmp";
+    ::unlink(bakTmp.c_str());
+    if (::link(_path.c_str(), bakTmp.c_str()) == 0) {
+      if (std::rename(bakTmp.c_str(), bak.c_str()) != 0) ::unlink(bakTmp.c_str());
+    } else {
+      WriteAtomically(bak, FormatSettingsText(_diskValues));
+    }
+  }
   if (!WriteAtomically(_path, FormatSettingsText(_values))) return false;
   _diskValues = _values;
   _hasDiskFile = true;

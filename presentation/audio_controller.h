@@ -54,7 +54,7 @@ class AudioController : public Singleton<AudioController> {
 
  private:
   std::shared_ptr<const platform::AudioClip> Lookup(ZorvikAudio key);
-  static constexpr int kNotesPerFrame = 4;
+  static constexpr int kNotesPerFrame = 6;
   std::map<ZorvikAudio, std::shared_ptr<const platform::AudioClip>> _audioCache;
   std::vector<ZorvikAudio> _warnedMissing;
   bool _subscribed = false;

@@ -113,23 +113,6 @@ std::vector<float> RenderVoice(const Instrument& inst, const std::vector<float>&
   return voice;
 }
 
-// Doubles the sample rate: the new samples between two old ones come from a four-point cubic
-// through their neighbours (wrapping round for a loop, so the seam stays smooth).
-std::vector<float> DoubleRate(const std::vector<float>& in, bool loop) {
-  const size_t n = in.size();
-  std::vector<float> out(n * 2, 0.0f);
-  auto at = [&](long long k) -> float {
-    if (loop) return in[static_cast<size_t>((k % static_cast<long long>(n) + static_cast<long long>(n)) % static_cast<long long>(n))];
-    return (k < 0 || k >= static_cast<long long>(n)) ? 0.0f : in[static_cast<size_t>(k)];
-  };
-  for (size_t k = 0; k < n; ++k) {
-    const long long i = static_cast<long long>(k);
-    out[2 * k] = in[k];
-    out[2 * k + 1] = (9.0f * (in[k] + at(i + 1)) - at(i - 1) - at(i + 2)) / 16.0f;
-  }
-  return out;
-}
-
 // The theme's harmony, one chord per half bar: bass root (MIDI) and the three chord notes.
 struct Chord {
   int root;
@@ -263,6 +246,11 @@ struct RenderJob {
   std::vector<float> table;
   std::map<std::pair<int, long long>, std::vector<float>> voices;
   uint32_t noiseState = 0x9E3779B9u;
+  // After the notes: doubling the rate, finding the peak, levelling — each a slice at a time.
+  enum class Stage { Notes, Doubling, Peak, Level, Done } stage = Stage::Notes;
+  std::vector<float> finished;
+  size_t position = 0;
+  float peak = 0.0f;
 };
 
 RenderJob BeginRender(const Tune& tune) {
@@ -333,24 +321,81 @@ bool RenderNotes(RenderJob& job, int budget) {
   return !job.notesDone;
 }
 
+// Takes the job a step further after its notes, handling at most `budget` output samples; true
+// while work remains.
+bool FinishSome(RenderJob& job, size_t budget) {
+  using Stage = RenderJob::Stage;
+  if (job.stage == Stage::Notes) {
+    if (RenderNotes(job, 1 << 30)) return true;
+    job.voices.clear();
+    job.position = 0;
+    if (job.tune.halfRate) {
+      job.finished.assign(job.out.size() * 2, 0.0f);
+      job.stage = Stage::Doubling;
+    } else {
+      job.finished = std::move(job.out);
+      job.stage = Stage::Peak;
+    }
+  }
+  if (job.stage == Stage::Doubling) {
+    const std::vector<float>& in = job.out;
+    const size_t n = in.size();
+    const size_t end = std::min(n, job.position + budget / 2);
+    auto at = [&](long long k) -> float {
+      const long long len = static_cast<long long>(n);
+      if (job.tune.loop) return in[static_cast<size_t>((k % len + len) % len)];
+      return (k < 0 || k >= len) ? 0.0f : in[static_cast<size_t>(k)];
+    };
+    // The new samples between two old ones come from a four-point cubic through their neighbours
+    // (round the seam for a loop, so it stays smooth).
+    for (size_t k = job.position; k < end; ++k) {
+      job.finished[2 * k] = in[k];
+      if (k >= 1 && k + 2 < n) {
+        job.finished[2 * k + 1] = (9.0f * (in[k] + in[k + 1]) - in[k - 1] - in[k + 2]) / 16.0f;
+      } else {
+        const long long i = static_cast<long long>(k);
+        job.finished[2 * k + 1] = (9.0f * (in[k] + at(i + 1)) - at(i - 1) - at(i + 2)) / 16.0f;
+      }
+    }
+    job.position = end;
+    if (end < n) return true;
+    job.out.clear();
+    job.out.shrink_to_fit();
+    job.position = 0;
+    job.stage = Stage::Peak;
+    return true;
+  }
+  std::vector<float>& out = job.finished;
+  if (job.stage == Stage::Peak) {
+    const size_t end = std::min(out.size(), job.position + budget);
+    for (size_t i = job.position; i < end; ++i) job.peak = std::max(job.peak, std::fabs(out[i]));
+    job.position = end;
+    if (end < out.size()) return true;
+    job.position = 0;
+    job.stage = Stage::Level;
+    return true;
+  }
+  if (job.stage == Stage::Level) {
+    const float scale = job.peak > 0.0f ? job.tune.peak / job.peak : 1.0f;
+    const size_t end = std::min(out.size(), job.position + budget);
+    for (size_t i = job.position; i < end; ++i) out[i] *= scale;
+    job.position = end;
+    if (end < out.size()) return true;
+    // A one-shot ends on silence (its last samples fade) so it never clicks off.
+    if (!job.tune.loop) {
+      const size_t total = out.size();
+      const size_t fade = std::min<size_t>(total, 220);
+      for (size_t i = 0; i < fade; ++i) out[total - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+    }
+    job.stage = Stage::Done;
+  }
+  return false;
+}
+
 std::vector<float> FinishRender(RenderJob& job) {
-  RenderNotes(job, 1 << 30);
-  job.voices.clear();
-  std::vector<float> out = std::move(job.out);
-  if (job.tune.halfRate) out = DoubleRate(out, job.tune.loop);
-  const size_t total = out.size();
-  float peak = 0.0f;
-  for (float v : out) peak = std::max(peak, std::fabs(v));
-  if (peak > 0.0f) {
-    const float scale = job.tune.peak / peak;
-    for (float& v : out) v *= scale;
+  while (FinishSome(job, static_cast<size_t>(-1) / 4)) {
   }
-  // A one-shot ends on silence (its last samples fade) so it never clicks off.
-  if (!job.tune.loop) {
-    const size_t fade = std::min<size_t>(total, 220);
-    for (size_t i = 0; i < fade; ++i) out[total - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
-  }
-  return out;
+  return std::move(job.finished);
 }
 
 // Long tunes still being made for the shared clips.
@@ -397,8 +442,11 @@ bool BakeSome(int notes) {
   std::vector<PendingClip>& pending = Pending();
   if (pending.empty()) return false;
   PendingClip& next = pending.front();
-  if (!RenderNotes(next.job, notes)) {
-    next.clip->samples = FinishRender(next.job);
+  // Notes first; then the finishing passes, a slice of samples a call (as much work as a few notes).
+  const bool working = next.job.stage == RenderJob::Stage::Notes ? RenderNotes(next.job, notes) || FinishSome(next.job, 0)
+                                                                : FinishSome(next.job, static_cast<size_t>(notes) * 32768);
+  if (!working) {
+    next.clip->samples = std::move(next.job.finished);
     pending.erase(pending.begin());
   }
   return !pending.empty();

@@ -10,16 +10,33 @@ namespace platform {
 std::string FormatFloat(float v) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+  if (v == 0.0f) return std::signbit(v) ? "-0" : "0";
+  // The fewest significant digits that read back as the same float, in the form d.ddde±x.
   char buffer[48];
-  // The fewest significant digits that read back as the same float.
-  for (int precision = 1; precision <= 9; ++precision) {
-    std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(v));
+  for (int precision = 0; precision <= 8; ++precision) {
+    std::snprintf(buffer, sizeof buffer, "%.*e", precision, static_cast<double>(v));
     if (std::strtof(buffer, nullptr) == v) break;
   }
-  std::string text(buffer);
-  // Exponents read "1E-05", "1E+10", as the game's number texts are written.
-  if (auto e = text.find('e'); e != std::string::npos) text[e] = 'E';
-  return text;
+  const std::string sci(buffer);
+  const size_t ePos = sci.find('e');
+  const int exponent = std::atoi(sci.c_str() + ePos + 1);
+  std::string digits;
+  for (size_t i = 0; i < ePos; ++i)
+    if (sci[i] >= '0' && sci[i] <= '9') digits += sci[i];
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string text = v < 0 ? "-" : "";
+  if (exponent < -5 || exponent >= 7) {
+    // Very small or large numbers read "1E-06", "1.5E+07", as the game's number texts are written.
+    text += digits.substr(0, 1);
+    if (digits.size() > 1) text += "." + digits.substr(1);
+    char exp[8];
+    std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+    return text + exp;
+  }
+  if (exponent < 0) return text + "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  const size_t whole = static_cast<size_t>(exponent) + 1;
+  if (digits.size() <= whole) return text + digits + std::string(whole - digits.size(), '0');
+  return text + digits.substr(0, whole) + "." + digits.substr(whole);
 }
 
 std::string FormatVec2(Vec2 v) {

@@ -56,7 +56,9 @@ TEST(Formatting, FloatsAreWrittenWithTheFewestDigitsThatReadBack) {
     float value;
     const char* text;
   } cases[] = {{0.3f, "0.3"}, {532.5f, "532.5"}, {1.0f, "1"}, {-0.25f, "-0.25"},
-               {10.0f / 21, "0.47619048"}, {0.1f + 0.2f, "0.3"}, {1e-5f, "1E-05"}, {173.0f, "173"}};
+               {10.0f / 21, "0.47619048"}, {0.1f + 0.2f, "0.3"}, {1e-5f, "0.00001"}, {1e-6f, "1E-06"},
+               {173.0f, "173"}, {400.0f, "400"}, {1200000.0f, "1200000"}, {1.5e7f, "1.5E+07"},
+               {-0.0625f, "-0.0625"}, {0.0f, "0"}, {1.0f / 3, "0.33333334"}};
   for (const Case& c : cases) EXPECT_EQ(platform::FormatFloat(c.value), c.text);
 }
 

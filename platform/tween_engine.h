@@ -21,7 +21,7 @@ class TweenEngine {
   int RunningCount() const;
 
  private:
-  World& _world;
+  [[maybe_unused]] World& _world;  // the world whose frames drive these tweens
   std::vector<std::unique_ptr<Tween>> _tweens;
   std::vector<std::unique_ptr<Tween>> _added;  // made during Advance: appended after the walk
   bool _advancing = false;

@@ -36,7 +36,8 @@ std::string ReadFile(const fs::path& path) {
 }
 
 // Runs the binary with the arguments; no display and no sound card are needed.
-RunResult RunGame(const std::vector<std::string>& args, const char* audioDriver = "dummy") {
+RunResult RunGame(const std::vector<std::string>& args, const char* audioDriver = "dummy",
+                  const char* binary = NUMBERPATH_BINARY) {
   static int counter = 0;
   fs::path dir = fs::path(testing::TempDir()) / ("numberpath-run-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
   fs::create_directories(dir);
@@ -51,10 +52,10 @@ RunResult RunGame(const std::vector<std::string>& args, const char* audioDriver 
     // The window runs on SDL's display-less driver here; screenshots pick it by themselves.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(NUMBERPATH_BINARY));
+    argv.push_back(const_cast<char*>(binary));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(NUMBERPATH_BINARY, argv.data());
+    execv(binary, argv.data());
     _exit(127);
   }
   RunResult r;
@@ -263,6 +264,32 @@ TEST(Binary, WithoutAnAudioDeviceTheGamePlaysSilentlyWithOneWarning) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(LineCount(r.err), 1) << r.err;
   EXPECT_NE(r.err.find("warning: Sound is off"), std::string::npos) << r.err;
+}
+
+// An installed copy: the binary in <root>/bin with its assets in <root>/assets, the font left out
+// or the pictures left out.
+TEST(Binary, AMissingFontOrMissingPicturesNeverStopTheGame) {
+  for (bool withFont : {false, true}) {
+    fs::path root = TempFolder(withFont ? "no-pictures" : "no-font");
+    fs::create_directories(root / "bin");
+    fs::create_directories(root / "assets");
+    fs::copy_file(NUMBERPATH_BINARY, root / "bin" / "numberpath");
+    for (const auto& entry : fs::directory_iterator(fs::path(NUMBERPATH_ASSETS_DIR))) {
+      bool font = entry.path().extension() == ".ttf";
+      if (font == withFont) fs::copy_file(entry.path(), root / "assets" / entry.path().filename());
+    }
+    fs::path png = root / "shot.png";
+    std::string binary = (root / "bin" / "numberpath").string();
+    RunResult r = RunGame({"--screenshot", png.string(), "--data-dir", root.string()}, "dummy", binary.c_str());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::exists(png));
+    if (!withFont) {
+      EXPECT_EQ(LineCount(r.err), 1) << r.err;
+      EXPECT_NE(r.err.find("warning: Font Andika-Regular.ttf not found"), std::string::npos) << r.err;
+    } else {
+      EXPECT_NE(r.err.find("menu_bg"), std::string::npos) << "the missing backdrop is named: " << r.err;
+    }
+  }
 }
 
 TEST(Binary, AScreenshotThatCannotBeWrittenFailsWithOneLine) {

@@ -17,7 +17,12 @@ void LocalizedText::Start() {
     return;
   }
   SetLocalizedText(controller->Language());
-  controller->LanguageChanged.Subscribe(this, &LocalizedText::Instance_LanguageChanged);
+  // Held by handle: a label that goes while quitting cannot unsubscribe, and must not be called after.
+  platform::Ref<LocalizedText> self(this);
+  controller->LanguageChanged.Subscribe(platform::ListenerKey::OfMember(this, &LocalizedText::Instance_LanguageChanged),
+                                        [self](Language lang) {
+                                          if (LocalizedText* label = self.Get()) label->Instance_LanguageChanged(lang);
+                                        });
   _subscribed = true;
 }
 

@@ -14,7 +14,11 @@ void ShopPanel::OnEnable() {
 
 void ShopPanel::Start() {
   if (_subscribed) return;
-  ConsistentData::SelectedIconChanged.Subscribe(this, &ShopPanel::ConsistentData_SelectedIconChanged);
+  platform::Ref<ShopPanel> self(this);
+  ConsistentData::SelectedIconChanged.Subscribe(
+      platform::ListenerKey::OfMember(this, &ShopPanel::ConsistentData_SelectedIconChanged), [self](int index) {
+        if (ShopPanel* panel = self.Get()) panel->ConsistentData_SelectedIconChanged(index);
+      });
   _subscribed = true;
 }
 

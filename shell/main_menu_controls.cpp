@@ -10,8 +10,15 @@
 namespace game {
 
 void MainMenuControls::Start() {
-  if (Panel* p = settings.Get()) p->PanelClosed.Subscribe(this, &MainMenuControls::Settings_PanelClosed);
-  if (Panel* p = shop.Get()) p->PanelClosed.Subscribe(this, &MainMenuControls::Shop_PanelClosed);
+  platform::Ref<MainMenuControls> self(this);
+  if (Panel* p = settings.Get())
+    p->PanelClosed.Subscribe(platform::ListenerKey::OfMember(this, &MainMenuControls::Settings_PanelClosed), [self] {
+      if (MainMenuControls* menu = self.Get()) menu->Settings_PanelClosed();
+    });
+  if (Panel* p = shop.Get())
+    p->PanelClosed.Subscribe(platform::ListenerKey::OfMember(this, &MainMenuControls::Shop_PanelClosed), [self] {
+      if (MainMenuControls* menu = self.Get()) menu->Shop_PanelClosed();
+    });
   _subscribed = true;
 
   // A bare controller is made by Instance itself; the template is needed only once the game

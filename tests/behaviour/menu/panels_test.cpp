@@ -6,6 +6,7 @@
 #include "menu_test_support.h"
 #include "platform/ui.h"
 #include "presentation/audio_controller.h"
+#include "presentation/localized_text.h"
 #include "presentation/settings_panel.h"
 #include "presentation/shop_button_metadata.h"
 #include "presentation/shop_panel.h"
@@ -221,6 +222,34 @@ TEST(PicturePanel, AButtonWithoutLabelsChangesStateQuietly) {
   EXPECT_EQ(meta.State(), ShopButtonState::Selected);
   meta.SetState(ShopButtonState::Available);
   EXPECT_EQ(meta.State(), ShopButtonState::Available);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MenuListeners, LeavingTheMenuTakesEveryListenerOfItsLabelsAndPanelsAway) {
+  GameHarness game;
+  BootToMenu(game);
+  const int iconBefore = game::ConsistentData::SelectedIconChanged.ListenerCount();
+  OpenPanel(game, "ShopButton");  // the picture panel starts listening
+  OpenPanel(game, "ShopCloseButton");
+  OpenPanel(game, "SettingsButton");  // and the settings panel's labels start
+  EXPECT_EQ(game::ConsistentData::SelectedIconChanged.ListenerCount(), iconBefore + 1);
+  game::GameController* controller = game::GameController::Instance();
+  EXPECT_GT(controller->LanguageChanged.ListenerCount(), 10);
+
+  game.OpenScreen("Multiplication");
+  game.RunFrames(1);
+  EXPECT_EQ(game::ConsistentData::SelectedIconChanged.ListenerCount(), iconBefore);
+  // Whatever still listens belongs to the labels of the new screen.
+  std::vector<game::LocalizedText*> labels;
+  for (const auto& root : game.World().Roots())
+    if (!root->Destroyed()) root->GetComponentsInChildren(labels, true);
+  EXPECT_LE(controller->LanguageChanged.ListenerCount(), static_cast<int>(labels.size()));
+  // The audio controller listens for the whole run.
+  EXPECT_EQ(game::ConsistentData::MusicToggleChanged.ListenerCount(), 1);
+  EXPECT_EQ(game::ConsistentData::SoundToggleChanged.ListenerCount(), 1);
 }
 
 }  // namespace

@@ -249,10 +249,15 @@ void ExerciseControls::ResetTutorial() {
 
 // --- tutorial blocks ---
 
-platform::WaitUntil ExerciseControls::WaitForScreen() const {
-  Ref<SlideIn> slide = _lastSlide;
-  const bool configured = static_cast<bool>(_lastSlide);
-  return platform::WaitUntil([slide, configured] { return !configured || (slide && slide->IsSlideComplete()); });
+platform::WaitUntil ExerciseControls::WaitForScreen() {
+  Ref<ExerciseControls> self(this);
+  return platform::WaitUntil([self] {
+    if (!self) return false;
+    const bool slidIn = !self->_lastSlide || self->_lastSlide->IsSlideComplete();
+    // The hand shows from the moment the screen stands still.
+    if (slidIn && self->_tutorialHand) self->_tutorialHand->GetNode().SetActive(true);
+    return slidIn;
+  });
 }
 
 Vec2 ExerciseControls::CaptureTarget() const {

@@ -151,8 +151,8 @@ class ExerciseControls : public platform::Component {
   void ResetTutorial();
 
   // --- tutorial script blocks ---
-  // Waits until the last piece of the screen has slid in.
-  platform::WaitUntil WaitForScreen() const;
+  // Waits until the last piece of the screen has slid in; the hand, hidden until then, shows.
+  platform::WaitUntil WaitForScreen();
   // The world position of the drop field, read now.
   platform::Vec2 CaptureTarget() const;
   // Writes the pointed tile's node name to the debug log (nothing when there is no tile).
@@ -166,7 +166,6 @@ class ExerciseControls : public platform::Component {
   void FinishTutorial();
 
   void StopTutorialHand();
-  platform::Vec2 WorldPositionOf(const platform::Node& node) const { return node.WorldPosition(); }
 
   // --- runtime state ---
   // Result buffer of the drop test; valid only inside DragButton_Dropped, emptied afterwards.

@@ -29,7 +29,7 @@ std::string FormatFloat(float v) {
     // Very small or large numbers read "1E-06", "1.5E+07", as the game's number texts are written.
     text += digits.substr(0, 1);
     if (digits.size() > 1) text += "." + digits.substr(1);
-    char exp[8];
+    char exp[16];
     std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
     return text + exp;
   }

@@ -78,7 +78,9 @@ TEST(Formatting, ParseIntTakesOnlyAWholeSignedDecimal) {
   for (const Case& c : cases) {
     int out = -12345;
     EXPECT_EQ(platform::ParseInt(c.text, out), c.ok) << '"' << c.text << '"';
-    if (c.ok) EXPECT_EQ(out, c.value) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(out, c.value) << c.text;
+    }
   }
 }
 

@@ -178,10 +178,12 @@ class ExerciseControls : public platform::Component {
   int lhsNumber = 0;
   int rhsNumber = 0;
 
+  // Lets go of the tiles still listened to; a derived OnDestroy must call this one.
+  void OnDestroy() override;
+
  private:
   // Tiles this controller listens to, so that it can let go of them when it goes.
   std::vector<platform::Ref<DragButton>> _listened;
-  void OnDestroy() override;
 };
 
 }  // namespace game

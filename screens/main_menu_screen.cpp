@@ -146,7 +146,7 @@ void BuildMascot(Node& root) {
   Node& mascot = ui::MakeRect(root, "Mascot", Place::At({0.0f, 0.0f}, {225.0f, 36.0f}, {380.0f, 540.0f}, {0.5f, 0.0f}));
   MakeDecoration(mascot, "Body", Place::At({0.5f, 0.0f}, {0.0f, 0.0f}, {360.0f, 300.0f}, {0.5f, 0.0f}), "mascot_body");
   // The head turns about its neck, low in its rectangle.
-  Node& head = ui::MakeRect(mascot, "MascotHead", Place::At({0.5f, 0.0f}, {0.0f, 262.0f}, {340.0f, 260.0f}, {0.5f, 0.08f}));
+  Node& head = ui::MakeRect(mascot, "MascotHead", Place::At({0.5f, 0.0f}, {0.0f, 252.0f}, {340.0f, 260.0f}, {0.5f, 0.08f}));
   MakeDecoration(head, "HeadPicture", Place::Fill(), "mascot_head");
   Image& left = MakeDecoration(head, "MascotLeftEyelid", Place::At({110.0f / 340.0f, 120.0f / 260.0f}, {}, {110.0f, 110.0f}),
                                "mascot_eyelid_left");

@@ -141,7 +141,7 @@ platform::Template NumberCell() {
     highlight.SetRaycastTarget(false);
     highlight.GetNode().SetActive(false);
 
-    Text& numeral = ui::MakeLabel(cell, "Numeral", Place::Fill(2, 4, 2, 4), "", 72.0f, theme::kInk);
+    Text& numeral = ui::MakeLabel(cell, "Numeral", Place::Fill(5, 4, 5, 4), "", 72.0f, theme::kInk);
     numeral.SetBold(true);
     numeral.SetShrinkToFit(true);
 

@@ -89,6 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
         ScrollTarget{"ByPastTheEnd", [](NumberLineController& l) { l.ScrollByIndex(500); }, 91, 16193.0f / 16198.0f}),
     [](const ::testing::TestParamInfo<ScrollTarget>& info) { return std::string(info.param.name); });
 
+TEST(NumberLineScrolling, ANewScrollReplacesTheOneStillRunning) {
+  ScrollScene s;
+  s.lines[0]->ScrollToEnd();
+  s.scene.harness.RunFrames(5);
+  s.lines[0]->ScrollToNumber(25);
+  s.scene.harness.RunSeconds(1.0f);
+  EXPECT_NEAR(s.Position(0), 2665.0f / 16198.0f, 1e-6f);
+}
+
 TEST(NumberLineScrolling, TheCursorIndexRoundsHalvesToEven) {
   ScrollScene s;
   s.lines[0]->ScrollTo(0.5f);

@@ -121,6 +121,23 @@ INSTANTIATE_TEST_SUITE_P(
         Fading{"SingleShown", [](NumberLineController& l) { l.ToggleSingleNumber(7, true); }, {7}}),
     [](const ::testing::TestParamInfo<Fading>& info) { return std::string(info.param.name); });
 
+TEST(NumberLine, AFadedCellCannotBePressedAndAShownOneCan) {
+  LineScene s;
+  s.line->SetNumbers(false, platform::Color::White(), 1.0f, NumberUtils::GetNumberSeries(1, 10, true));
+  s.scene.harness.RunFrames(1);
+  int presses = 0;
+  Number& cell = *s.line->Numbers()[6];
+  cell._button->AddListener(platform::ListenerKey::Of(&presses), [&presses] { ++presses; });
+  s.line->HideAll();
+  s.scene.harness.RunSeconds(0.3f);
+  s.scene.harness.Tap(cell.GetNode());
+  EXPECT_EQ(presses, 0);
+  s.line->ToggleSingleNumber(6, true);
+  s.scene.harness.RunSeconds(0.3f);
+  s.scene.harness.Tap(cell.GetNode());
+  EXPECT_EQ(presses, 1);
+}
+
 TEST(NumberLine, HideAllExceptOffsetWritesOneLinePerCell) {
   LineScene s;
   s.line->SetNumbers(false, platform::Color::White(), 1.0f, NumberUtils::GetNumberSeries(1, 10, true));

@@ -39,6 +39,7 @@ class AudioController : public Singleton<AudioController> {
   // Waits `delay` seconds, then (re)starts the music source with the cue's clip.
   platform::Routine PlayMusicDelayed(ZorvikAudio key, float delay);
 
+  // Listeners of the music and sound settings: a source is muted while its setting is off.
   void OnMusicToggleChanged(bool on);
   void OnSoundToggleChanged(bool on);
 

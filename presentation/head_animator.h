@@ -26,6 +26,7 @@ class HeadAnimator : public platform::Component {
   platform::Ref<platform::Node> _leftEyelid;
   platform::Ref<platform::Node> _rightEyelid;
 
+  // What the head is doing, and the time left before a tilt may begin and before the next blink.
   HeadState CurrentState() const { return _currentState; }
   float StillTimer() const { return _stillTimer; }
   float BlinkTimer() const { return _blinkTimer; }

@@ -26,6 +26,7 @@ class SettingsPanel : public Panel {
   void OnSoundToggled();
   void OnMusicToggled();
 
+  // The panel's copies of the two settings.
   bool SoundToggle() const { return _soundToggle; }
   bool MusicToggle() const { return _musicToggle; }
 

@@ -20,6 +20,7 @@ class ShopButtonMetadata : public platform::Component {
   platform::Ref<platform::Node> _availableText;
   platform::Ref<platform::Node> _selectedText;
 
+  // The state last set.
   ShopButtonState State() const { return _state; }
   // Shows the label node of the new state and hides the other one.
   void SetState(ShopButtonState state);

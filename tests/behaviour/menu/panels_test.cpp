@@ -253,3 +253,26 @@ TEST(MenuListeners, LeavingTheMenuTakesEveryListenerOfItsLabelsAndPanelsAway) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SettingsPanel, ReturningFromAnExerciseShowsAndAppliesTheSwitchesAsLeft) {
+  GameHarness game;
+  BootToMenu(game);
+  OpenPanel(game, "SettingsButton");
+  game.Tap(Node(game, "SoundSwitch"));
+  game.RunSeconds(0.5f);
+  game.OpenScreen("Multiplication");
+  EXPECT_TRUE(game::AudioController::Instance()->_soundSource->Mute());
+  game.OpenScreen("MainMenu");
+  game.RunFrames(1);
+  auto* panel = game.World().FindFirst<game::SettingsPanel>(true);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->SoundToggle());
+  EXPECT_FLOAT_EQ(panel->_soundSlider->Value(), 0.0f);
+  EXPECT_FLOAT_EQ(panel->_musicSlider->Value(), 1.0f);
+  EXPECT_TRUE(game::AudioController::Instance()->_soundSource->Mute());
+  EXPECT_FALSE(game::AudioController::Instance()->_musicSource->Mute());
+}
+
+}  // namespace

@@ -37,7 +37,8 @@ std::string SettingsSummary(const platform::SettingsStore& store) {
 }
 
 // Opens the settings file in the data folder (made if missing); stays in memory when there is none.
-void OpenSettings(platform::World& world, const CommandLineOptions& options) {
+// The folder also keeps the rasterised pictures for the next start.
+void OpenSettings(platform::World& world, platform::sdl::SdlHost& host, const CommandLineOptions& options) {
   std::string folder = options.dataDir ? *options.dataDir : platform::sdl::PreferencesFolder();
   if (folder.empty()) {
     world.GetLog().Warning("No preferences folder: settings are kept for this run only");
@@ -49,6 +50,7 @@ void OpenSettings(platform::World& world, const CommandLineOptions& options) {
     world.GetLog().Warning("Settings folder '" + folder + "' cannot be made: settings are kept for this run only");
     return;
   }
+  host.SetPictureCache((std::filesystem::path(folder) / "pictures").string());
   std::string path = (std::filesystem::path(folder) / "settings.txt").string();
   world.ReplaceSettings(std::make_unique<platform::FileSettingsStore>(path, world.GetLog()));
   world.GetLog().Info("Settings file: " + path);
@@ -183,7 +185,7 @@ int RunApplication(const CommandLineOptions& options) {
   else
     host.Font().Open(assets, &log);
   log.Info("Renderer: " + host.RendererName() + ", culture " + world.CultureName());
-  OpenSettings(world, options);
+  OpenSettings(world, host, options);
 
   GameConfig config;
   config.rhythm = options.rhythm;

@@ -150,10 +150,16 @@ bool SdlHost::PumpEvents(World& world) {
   return open;
 }
 
+void SdlHost::EnsureDrawer() {
+  if (_drawer) return;
+  _drawer = std::make_unique<SdlDrawListRenderer>(_renderer, &_font, _log);
+  _drawer->Sprites().SetDiskCache(_pictureCache);
+}
+
 bool SdlHost::PresentIfChanged(const DrawList& list) {
   if (!_renderer) return false;
   if (_hasPresented && !_needsRedraw && list.SameAs(_lastPresented)) return false;
-  if (!_drawer) _drawer = std::make_unique<SdlDrawListRenderer>(_renderer, &_font, _log);
+  EnsureDrawer();
   _drawer->Draw(list);
   SDL_RenderPresent(_renderer);
   _lastPresented = list;
@@ -164,7 +170,7 @@ bool SdlHost::PresentIfChanged(const DrawList& list) {
 
 std::string SdlHost::SaveScreenshot(const DrawList& list, const std::string& path) {
   if (!_renderer || !_surface) return "no offscreen surface";
-  if (!_drawer) _drawer = std::make_unique<SdlDrawListRenderer>(_renderer, &_font, _log);
+  EnsureDrawer();
   _drawer->Draw(list);
   SDL_RenderPresent(_renderer);  // flushes the software renderer's queue into the surface
   if (IMG_SavePNG(_surface, path.c_str()) != 0) return std::string("cannot write '") + path + "' (" + IMG_GetError() + ")";

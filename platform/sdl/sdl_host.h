@@ -46,6 +46,8 @@ class SdlHost {
   std::string Start(const HostOptions& options);
   // Where warnings of pictures and text go from now on (the world's log).
   void SetLog(Log* log);
+  // Keeps rasterised pictures in this folder between runs ("" keeps them in memory only).
+  void SetPictureCache(std::string folder) { _pictureCache = std::move(folder); }
   SdlFontSource& Font() { return _font; }
   SdlAudioOutput& Audio() { return _audio; }
   // The drawable size in pixels (what the world calls its screen size).
@@ -71,6 +73,7 @@ class SdlHost {
 
  private:
   void UpdateSizes();
+  void EnsureDrawer();
   void ToggleFullscreen();
 
   SdlFontSource _font;
@@ -84,6 +87,7 @@ class SdlHost {
   std::unique_ptr<SdlDrawListRenderer> _drawer;
   Log* _log = nullptr;
   std::string _rendererName;
+  std::string _pictureCache;
   bool _vsync = false;
   double _framePeriod = 1.0 / 60.0;
   bool _needsRedraw = true;

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <sstream>
@@ -185,6 +187,62 @@ bool AllOpaque(const SDL_Surface* s) {
   return true;
 }
 
+// 64-bit FNV-1a: names a rasterised band by the exact text the rasteriser was given.
+uint64_t Fingerprint(const std::string& text) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+constexpr uint32_t kBandMagic = 0x4E504231;  // "NPB1"
+
+// A cached band: a small header (magic, width, height, opaque) and ARGB8888 rows. Null when the
+// file is missing or does not match.
+SDL_Surface* ReadBand(const std::string& path, int w, int h, bool& opaque) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return nullptr;
+  uint32_t header[4] = {};
+  SDL_Surface* s = nullptr;
+  if (std::fread(header, sizeof header, 1, f) == 1 && header[0] == kBandMagic && header[1] == static_cast<uint32_t>(w) &&
+      header[2] == static_cast<uint32_t>(h)) {
+    s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool whole = s != nullptr;
+    const size_t row = static_cast<size_t>(w) * 4;
+    if (whole && static_cast<size_t>(s->pitch) == row) {
+      // One read for the whole band: row by row costs a system call per row.
+      whole = std::fread(s->pixels, row * static_cast<size_t>(h), 1, f) == 1;
+    } else {
+      for (int y = 0; whole && y < h; ++y) whole = std::fread(static_cast<Uint8*>(s->pixels) + y * s->pitch, row, 1, f) == 1;
+    }
+    if (!whole && s) {
+      SDL_FreeSurface(s);
+      s = nullptr;
+    }
+    opaque = header[3] != 0;
+  }
+  std::fclose(f);
+  return s;
+}
+
+// Written beside and renamed over, so that a reader never meets half a file.
+void WriteBand(const std::string& path, const SDL_Surface* s, bool opaque) {
+  const std::string temporary = path + ".tmp" + std::to_string(reinterpret_cast<uintptr_t>(s));
+  FILE* f = std::fopen(temporary.c_str(), "wb");
+  if (!f) return;
+  const uint32_t header[4] = {kBandMagic, static_cast<uint32_t>(s->w), static_cast<uint32_t>(s->h), opaque ? 1u : 0u};
+  bool ok = std::fwrite(header, sizeof header, 1, f) == 1;
+  const size_t row = static_cast<size_t>(s->w) * 4;
+  if (static_cast<size_t>(s->pitch) == row) {
+    ok = ok && std::fwrite(s->pixels, row * static_cast<size_t>(s->h), 1, f) == 1;
+  } else {
+    for (int y = 0; ok && y < s->h; ++y) ok = std::fwrite(static_cast<const Uint8*>(s->pixels) + y * s->pitch, row, 1, f) == 1;
+  }
+  ok = std::fclose(f) == 0 && ok;
+  std::error_code ec;
+  if (ok) std::filesystem::rename(temporary, path, ec);
+  if (!ok || ec) std::filesystem::remove(temporary, ec);
+}
+
 }  // namespace
 
 std::string SizedSvgText(const std::string& svg, int width, int height) { return RootFor(svg, width, height, {}); }
@@ -253,6 +311,41 @@ SDL_Texture* SdlSpriteCache::Rasterise(const Sprite& sprite, int width, int heig
   return texture;
 }
 
+void SdlSpriteCache::SetDiskCache(std::string folder, size_t budgetBytes) {
+  _diskFolder.clear();
+  if (folder.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!std::filesystem::is_directory(folder, ec)) return;
+  _diskFolder = std::move(folder);
+  // Over budget, the bands written longest ago go (old window sizes, changed pictures).
+  struct File {
+    std::filesystem::file_time_type written;
+    std::filesystem::path path;
+    size_t bytes;
+    bool operator<(const File& o) const { return written < o.written; }
+  };
+  std::vector<File> files;
+  size_t total = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(_diskFolder, ec)) {
+    if (entry.path().string().find(".band") == std::string::npos) continue;
+    std::error_code e;
+    const size_t bytes = static_cast<size_t>(entry.file_size(e));
+    if (e) continue;
+    const auto written = entry.last_write_time(e);
+    if (e) continue;
+    total += bytes;
+    files.push_back({written, entry.path(), bytes});
+  }
+  if (total <= budgetBytes) return;
+  std::sort(files.begin(), files.end());
+  for (const File& file : files) {
+    if (total <= budgetBytes / 2) break;
+    std::error_code e;
+    if (std::filesystem::remove(file.path, e)) total -= file.bytes;
+  }
+}
+
 SdlSpriteCache::Entry& SdlSpriteCache::Insert(const Key& key, SDL_Texture* texture) {
   Entry entry;
   entry.texture = texture;
@@ -266,11 +359,12 @@ SdlSpriteCache::Entry& SdlSpriteCache::Insert(const Key& key, SDL_Texture* textu
 
 void SdlSpriteCache::Prepare(const DrawList& list) {
   struct Band {
-    size_t picture;
-    int top, bottom;
+    size_t picture = 0;
+    int top = 0, bottom = 0;
     std::string text;
     SDL_Surface* pixels = nullptr;
     bool opaque = false;
+    std::string file;  // where the band is kept on disk ("" without a disk cache)
   };
   struct Wanted {
     Key key;
@@ -300,7 +394,10 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
     const size_t picture = wanted.size();
     std::vector<Band> cut;
     for (int i = 0; i < count; ++i) {
-      Band band{picture, h * i / count, h * (i + 1) / count, {}, nullptr};
+      Band band;
+      band.picture = picture;
+      band.top = h * i / count;
+      band.bottom = h * (i + 1) / count;
       band.text = count == 1 ? SizedSvgText(*svg, w, h) : BandSvgText(*svg, w, h, band.top, band.bottom);
       if (band.text.empty()) {
         cut.clear();
@@ -309,6 +406,14 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
       cut.push_back(std::move(band));
     }
     if (cut.empty()) continue;  // Texture() rasterises it whole and says what went wrong
+    if (!_diskFolder.empty()) {
+      for (Band& b : cut) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%016llx-%dx%d.band", static_cast<unsigned long long>(Fingerprint(b.text)), w,
+                      b.bottom - b.top);
+        b.file = (std::filesystem::path(_diskFolder) / name).string();
+      }
+    }
     wanted.push_back({key});
     for (Band& b : cut) bands.push_back(std::move(b));
   }
@@ -334,6 +439,15 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
     for (size_t i = next++; i < bands.size(); i = next++) {
       Band& band = bands[i];
       const int w = std::get<1>(wanted[band.picture].key);
+      if (!band.file.empty()) {
+        band.pixels = ReadBand(band.file, w, band.bottom - band.top, band.opaque);
+        if (band.pixels) {
+          std::lock_guard<std::mutex> lock(mutex);
+          done.push_back(i);
+          finished.notify_one();
+          continue;
+        }
+      }
       SDL_RWops* rw = SDL_RWFromConstMem(band.text.data(), static_cast<int>(band.text.size()));
       SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, w, band.bottom - band.top) : nullptr;
       if (rw) SDL_RWclose(rw);
@@ -352,6 +466,7 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
         if (band.pixels != raw) SDL_FreeSurface(raw);
       }
       if (band.pixels) band.opaque = AllOpaque(band.pixels);
+      if (band.pixels && !band.file.empty()) WriteBand(band.file, band.pixels, band.opaque);
       std::lock_guard<std::mutex> lock(mutex);
       done.push_back(i);
       finished.notify_one();

@@ -45,6 +45,9 @@ class SdlSpriteCache {
   void Prepare(const DrawList& list);
   // Drops the least recently drawn textures while over budget, never one drawn this frame.
   void EndFrame();
+  // Keeps rasterised pictures in this folder too (made if missing; "" turns it off), so that the
+  // next start shows them without rasterising again. Bounded to `budgetBytes` on disk.
+  void SetDiskCache(std::string folder, size_t budgetBytes = 64u << 20);
   // Whether every pixel of the texture is fully opaque (it may then be copied without blending).
   bool IsOpaque(SDL_Texture* texture) const { return _opaque.count(texture) != 0; }
   size_t BytesInUse() const { return _bytes; }
@@ -72,6 +75,7 @@ class SdlSpriteCache {
   std::map<const Sprite*, std::string> _svgText;  // file contents, read once per picture
   std::set<const Sprite*> _warned;
   std::set<SDL_Texture*> _opaque;
+  std::string _diskFolder;
 };
 
 }  // namespace platform::sdl

@@ -10,6 +10,8 @@
 #include <algorithm>
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -290,6 +292,85 @@ TEST(SvgSizing, APictureCutIntoBandsMatchesItWhole) {
   EXPECT_LE(worst, 3) << "bands differ from the whole picture";
   EXPECT_EQ(platform::sdl::BandSvgText("<svg width=\"3\"></svg>", 10, 10, 0, 5), "");  // no view box
   EXPECT_EQ(platform::sdl::BandSvgText(svg, w, h, 20, 10), "");
+}
+
+TEST(SvgSizing, PicturesRasterisedOnceComeBackFromTheDiskOnTheNextStart) {
+  ASSERT_EQ(SDL_setenv("SDL_VIDEODRIVER", "dummy", 1), 0);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  const std::string dir = testing::TempDir() + "/picture-cache-" + std::to_string(SDL_GetTicks64());
+  const std::string path = testing::TempDir() + "/cached.svg";
+  auto writeSvg = [&](const char* colour) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><rect width=\"10\" height=\"10\" fill=\"%s\"/></svg>", colour);
+    std::fclose(f);
+  };
+  writeSvg("#123456");
+  platform::Sprite sprite{"cached", path, {10, 10}, {}};
+  platform::DrawList list;
+  platform::DrawCommand command;
+  command.kind = platform::DrawCommand::Kind::Picture;
+  command.sprite = &sprite;
+  command.rasterWidth = 700;
+  command.rasterHeight = 500;  // several bands
+  list.commands.push_back(command);
+  auto centrePixel = [&](SDL_Texture* t) {
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderClear(renderer);
+    SDL_Rect src{350, 250, 1, 1}, dst{0, 0, 1, 1};
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, t, &src, &dst);
+    SDL_RenderPresent(renderer);
+    return static_cast<Uint32*>(target->pixels)[0] & 0xFFFFFF;
+  };
+  {
+    platform::sdl::SdlSpriteCache first(renderer, nullptr);
+    first.SetDiskCache(dir);
+    first.Prepare(list);
+    EXPECT_EQ(centrePixel(first.Texture(sprite, 700, 500)), 0x123456u);
+  }
+  // The next start finds the bands on disk: the same pixels, and no band is written again.
+  std::map<std::string, std::filesystem::file_time_type> written;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) written[entry.path().string()] = entry.last_write_time();
+  EXPECT_GE(written.size(), 2u);
+  {
+    platform::sdl::SdlSpriteCache second(renderer, nullptr);
+    second.SetDiskCache(dir);
+    second.Prepare(list);
+    EXPECT_EQ(centrePixel(second.Texture(sprite, 700, 500)), 0x123456u);
+    EXPECT_TRUE(second.IsOpaque(second.Texture(sprite, 700, 500)));
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    EXPECT_EQ(written[entry.path().string()], entry.last_write_time()) << entry.path();
+  // A changed picture is a different text, so its old bands are not used.
+  writeSvg("#654321");
+  platform::Sprite changed{"changed", path, {10, 10}, {}};
+  list.commands[0].sprite = &changed;
+  {
+    platform::sdl::SdlSpriteCache third(renderer, nullptr);
+    third.SetDiskCache(dir);
+    third.Prepare(list);
+    EXPECT_EQ(centrePixel(third.Texture(changed, 700, 500)), 0x654321u);
+  }
+  // Cut-short band files are not trusted: the picture is rasterised again.
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::resize_file(entry.path(), 100);
+  {
+    platform::sdl::SdlSpriteCache fourth(renderer, nullptr);
+    fourth.SetDiskCache(dir);
+    fourth.Prepare(list);
+    EXPECT_EQ(centrePixel(fourth.Texture(changed, 700, 500)), 0x654321u);
+  }
+  // Over its budget, the folder is cut down on the next start.
+  platform::sdl::SdlSpriteCache pruning(renderer, nullptr);
+  pruning.SetDiskCache(dir, 1);
+  size_t left = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) left += static_cast<size_t>(entry.file_size());
+  EXPECT_LE(left, 1u);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // ---------- text ----------

@@ -3,7 +3,9 @@
 # triangle, one present), side by side in one run, both on SDL's dummy video driver with the
 # software renderer at 1920 x 1080:
 #   - process start to the first presented frame of "MainMenu" (numberpath --exit-after-first-frame
-#     quits right after presenting it; the bare program quits after its one present), median of RUNS;
+#     quits right after presenting it; the bare program quits after its one present), median of RUNS,
+#     on a first start (an empty data folder) and on a later one (the pictures rasterised by an
+#     earlier start are read back from the data folder);
 #   - peak resident memory of those runs (/usr/bin/time -v "Maximum resident set size"), median;
 #   - CPU time over 10 s on a still screen (the main menu, tutorials seen) against 10 s on a screen
 #     that animates (the two-number addition running its tutorial), with and without the start-up;
@@ -38,23 +40,29 @@ measure() {
   awk -v s="$start" -v e="$end" -v kb="$kb" -v u="$user" -v y="$sys" 'BEGIN {printf "%.4f %d %.2f\n", (e-s)/1e9, kb, u+y}'
 }
 
-: >"$work/bare.txt"; : >"$work/game.txt"
+: >"$work/bare.txt"; : >"$work/game.txt"; : >"$work/warm.txt"
+"$game" --exit-after-first-frame --window 1920x1080 --data-dir "$work/kept" >/dev/null 2>&1
 for ((i = 0; i < runs; i++)); do
-  # Interleaved, so that both see the same machine load.
+  # Interleaved, so that all three see the same machine load.
   measure "$bare" 1920 1080 >>"$work/bare.txt"
   rm -rf "$work/data"
   measure "$game" --exit-after-first-frame --window 1920x1080 --data-dir "$work/data" >>"$work/game.txt"
+  measure "$game" --exit-after-first-frame --window 1920x1080 --data-dir "$work/kept" >>"$work/warm.txt"
 done
 bareWall=$(cut -d' ' -f1 "$work/bare.txt" | median); gameWall=$(cut -d' ' -f1 "$work/game.txt" | median)
+warmWall=$(cut -d' ' -f1 "$work/warm.txt" | median)
 bareKb=$(cut -d' ' -f2 "$work/bare.txt" | median); gameKb=$(cut -d' ' -f2 "$work/game.txt" | median)
-startCpu=$(cut -d' ' -f3 "$work/game.txt" | median)
+warmKb=$(cut -d' ' -f2 "$work/warm.txt" | median)
+startCpu=$(cut -d' ' -f3 "$work/warm.txt" | median)
 
 # Still: the main menu with every tutorial seen. Animating: the addition screen, whose tutorial
 # hand keeps moving while it has not been completed.
 mkdir -p "$work/seen"
 printf 'Music=1\nSound=1\nSelectedIcon=0\naddTutorial=1\nsubTutorial=1\nmultTutorial=1\ndivTutorial=1\ncompTutorial=1\nrythmTutorial=1\n' >"$work/seen/settings.txt"
+# Both start warm (pictures on disk), so that the start-up takes the same small share of each.
+"$game" --exit-after-first-frame --window 1920x1080 --data-dir "$work/seen" >/dev/null 2>&1
+"$game" --exit-after-first-frame --window 1920x1080 --data-dir "$work/fresh" >/dev/null 2>&1
 still=$(measure "$game" --window 1920x1080 --screen MainMenu --quit-after "$onScreen" --data-dir "$work/seen" | cut -d' ' -f3)
-rm -rf "$work/fresh"
 moving=$(measure "$game" --window 1920x1080 --screen Addition_2 --quit-after "$onScreen" --data-dir "$work/fresh" | cut -d' ' -f3)
 stillNet=$(awk -v a="$still" -v s="$startCpu" 'BEGIN {v = a - s; if (v < 0) v = 0; printf "%.2f", v}')
 movingNet=$(awk -v a="$moving" -v s="$startCpu" 'BEGIN {printf "%.2f", a - s}')
@@ -65,8 +73,10 @@ assetBytes=$(find "$assets" -type f -printf '%s\n' | awk '{s += $1} END {print s
 installed=$((binBytes + assetBytes))
 
 printf '\n%-46s %12s %12s %8s %8s\n' "measure (dummy driver, software, 1920x1080)" "bare SDL2" "numberpath" "ratio" "target"
-printf '%-46s %12s %12s %8s %8s\n' "start to first presented frame (s, median)" "$bareWall" "$gameWall" "$(ratio "$gameWall" "$bareWall")" "1.30"
-printf '%-46s %12s %12s %8s %8s\n' "peak resident memory (KB, median)" "$bareKb" "$gameKb" "$(ratio "$gameKb" "$bareKb")" "1.25"
+printf '%-46s %12s %12s %8s %8s\n' "start to first presented frame (s): first start" "$bareWall" "$gameWall" "$(ratio "$gameWall" "$bareWall")" "1.30"
+printf '%-46s %12s %12s %8s %8s\n' "  a later start" "$bareWall" "$warmWall" "$(ratio "$warmWall" "$bareWall")" "1.30"
+printf '%-46s %12s %12s %8s %8s\n' "peak resident memory (KB): first start" "$bareKb" "$gameKb" "$(ratio "$gameKb" "$bareKb")" "1.25"
+printf '%-46s %12s %12s %8s %8s\n' "  a later start" "$bareKb" "$warmKb" "$(ratio "$warmKb" "$bareKb")" "1.25"
 printf '%-46s %12s %12s %8s %8s\n' "CPU s over ${onScreen} s: still / animating" "$still" "$moving" "$(ratio "$still" "$moving")" "0.05"
 printf '%-46s %12s %12s %8s %8s\n' "  the same without the start-up (${startCpu} s)" "$stillNet" "$movingNet" "$(ratio "$stillNet" "$movingNet")" "0.05"
 printf '%-46s %12s %12s %8s %8s\n' "installed: stripped binary + assets (bytes)" "$binBytes" "$assetBytes" "$(awk -v b="$installed" 'BEGIN {printf "%.2f MB", b / 1e6}')" "5 MB"

@@ -25,6 +25,25 @@ constexpr float kPictureWidth = 124.0f;
 constexpr float kEquationGap = 14.0f;
 constexpr float kOperandFontSize = 84.0f;
 
+// Keeps a reference-sized rectangle inside its parent: scaled down when the parent is narrower or
+// lower than 1920 × 1080, never up.
+class FitToParent final : public Component {
+ protected:
+  void Awake() override { Fit(); }
+  void Update() override { Fit(); }
+
+ private:
+  void Fit() {
+    const Node* parent = GetNode().Parent();
+    if (!parent) return;
+    const Vec2 room = parent->RectSize();
+    float scale = 1.0f;
+    if (room.x > 0.0f && room.x / Canvas::kReferenceSize.x < scale) scale = room.x / Canvas::kReferenceSize.x;
+    if (room.y > 0.0f && room.y / Canvas::kReferenceSize.y < scale) scale = room.y / Canvas::kReferenceSize.y;
+    if (GetNode().LocalScale().x != scale) GetNode().SetLocalScale(scale);
+  }
+};
+
 Language CurrentLanguage() {
   GameController* gameController = GameController::Instance();
   return gameController ? gameController->Language() : Language::EN;
@@ -37,10 +56,22 @@ ExerciseLayout::ExerciseLayout(World& world, std::string rootName) : _world(&wor
   ui::MakeImage(*_root, "Background", Place::Fill(), "exercise_background", theme::kBackground)
       .SetRaycastTarget(false);
   _gameUI = &ui::MakeRect(*_root, "GameUI", Place::Fill());
+  _stage = &ui::MakeRect(*_gameUI, "Stage", Place::At({0.5f, 0.5f}, {0, 0}, Canvas::kReferenceSize));
+  _stage->AddComponent<FitToParent>();
 }
 
 Node& ExerciseLayout::AddPiece(std::string name, const Place& place, Vec2 slideOffset, float delay, float duration) {
-  Node& piece = ui::MakeRect(*_gameUI, std::move(name), place);
+  return MakePiece(*_gameUI, std::move(name), place, slideOffset, delay, duration);
+}
+
+Node& ExerciseLayout::AddStagePiece(std::string name, const Place& place, Vec2 slideOffset, float delay,
+                                    float duration) {
+  return MakePiece(*_stage, std::move(name), place, slideOffset, delay, duration);
+}
+
+Node& ExerciseLayout::MakePiece(Node& parent, std::string name, const Place& place, Vec2 slideOffset, float delay,
+                                float duration) {
+  Node& piece = ui::MakeRect(parent, std::move(name), place);
   SlideIn& slide = piece.AddComponent<SlideIn>();
   slide.offset = slideOffset;
   slide.delay = delay;
@@ -232,7 +263,7 @@ StandardExercise BuildStandardExercise(ExerciseLayout& layout, const StandardOpt
   layout.AddCaption(*parts.topBar, "Title", Place::At({0.5f, 1}, {0, -62}, {1100, 90}), options.title, 54.0f);
 
   // The board, with the operand row and the lines, comes in from the left.
-  parts.board = &layout.AddPiece("Board", Place::Fill(), {-1920, 0}, 0.1f);
+  parts.board = &layout.AddStagePiece("Board", Place::Fill(), {-1920, 0}, 0.1f);
   parts.equation = layout.AddEquation(*parts.board, Place::At({0.5f, 0}, {0, 878}, {1500, kCardHeight}), options.equation);
   const float numberLineY = 625.0f;
   const float pitch = kLineHeight + 10.0f;
@@ -258,7 +289,7 @@ StandardExercise BuildStandardExercise(ExerciseLayout& layout, const StandardOpt
   }
 
   // The tray with the field(s) and the stack comes up from below, last.
-  parts.tray = &layout.AddPiece("Tray", Place::Fill(), {0, -700}, 0.25f);
+  parts.tray = &layout.AddStagePiece("Tray", Place::Fill(), {0, -700}, 0.25f);
   if (options.fields >= 2) {
     parts.fields.push_back(
         layout.AddDropField(*parts.tray, "Field", Place::At({0.5f, 0}, {470, 340}, {700, 175}), options.fieldHint));

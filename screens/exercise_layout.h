@@ -97,11 +97,18 @@ class ExerciseLayout {
   platform::Node& Root() const { return *_root; }
   // The parent of every piece and of the tutorial hand (drawn above the pieces).
   platform::Node& GameUI() const { return *_gameUI; }
+  // A 1920 × 1080 rectangle centred in GameUI that shrinks (never grows) to fit the screen, so that
+  // lines as wide as the reference layout stay whole on 4:3 tablets and on 20:9 phones.
+  platform::Node& Stage() const { return *_stage; }
 
   // A piece of the screen: a rectangle under GameUI that slides in by itself on the screen's first
   // frame, from `slideOffset` away, after `delay`. The piece that ends last becomes LastSlide().
   platform::Node& AddPiece(std::string name, const ui::Place& place, platform::Vec2 slideOffset, float delay,
                            float duration = exercise_layout::kSlideDuration);
+  // The same, placed in Stage() (Place::Fill() then covers the 1920 × 1080 stage): for the pieces
+  // that hold the lines, the stack and the fields.
+  platform::Node& AddStagePiece(std::string name, const ui::Place& place, platform::Vec2 slideOffset, float delay,
+                                float duration = exercise_layout::kSlideDuration);
   // The piece that finishes sliding in last (null before any piece was added).
   SlideIn* LastSlide() const { return _lastSlide; }
 
@@ -153,9 +160,12 @@ class ExerciseLayout {
 
  private:
   NumberLineParts MakeLine(platform::Node& parent, std::string name, const ui::Place& place, bool scrollable);
+  platform::Node& MakePiece(platform::Node& parent, std::string name, const ui::Place& place, platform::Vec2 slideOffset,
+                            float delay, float duration);
   platform::World* _world;
   platform::Node* _root;
   platform::Node* _gameUI;
+  platform::Node* _stage;
   SlideIn* _lastSlide = nullptr;
   float _lastSlideEnd = -1.0f;
   std::vector<DragButton*> _tiles;
@@ -183,8 +193,8 @@ struct StandardOptions {
 // The pieces of the standard arrangement, all already added to the layout.
 struct StandardExercise {
   platform::Node* topBar = nullptr;    // exit | title | tutorial, refresh; slides down
-  platform::Node* board = nullptr;     // operand row and the lines; slides in from the left
-  platform::Node* tray = nullptr;      // stack and field(s); slides up, and ends last
+  platform::Node* board = nullptr;     // operand row and the lines, on the stage; slides in from the left
+  platform::Node* tray = nullptr;      // stack and field(s), on the stage; slides up, and ends last
   std::vector<platform::Text*> equation;
   NumberLineParts numberLine;
   std::vector<NumberLineParts> tileLines;   // upper first

@@ -40,8 +40,8 @@ inline std::map<std::string, int> AllTutorialsSeen() {
 class Screen {
  public:
   explicit Screen(std::string name, std::map<std::string, int> stored = AllTutorialsSeen(), std::string culture = "en-US",
-                  uint32_t seed = 1)
-      : _name(std::move(name)), _harness(MakeOptions(std::move(stored), std::move(culture), seed)) {
+                  uint32_t seed = 1, Vec2 screenSize = {1920, 1080})
+      : _name(std::move(name)), _harness(MakeOptions(std::move(stored), std::move(culture), seed, screenSize)) {
     _harness.Boot();
     _harness.OpenScreen(_name);
   }
@@ -191,8 +191,10 @@ class Screen {
   }
 
  private:
-  static GameHarness::Options MakeOptions(std::map<std::string, int> stored, std::string culture, uint32_t seed) {
+  static GameHarness::Options MakeOptions(std::map<std::string, int> stored, std::string culture, uint32_t seed,
+                                          Vec2 screenSize) {
     GameHarness::Options o;
+    o.screenSize = screenSize;
     o.stored = std::move(stored);
     o.culture = std::move(culture);
     o.seed = seed;

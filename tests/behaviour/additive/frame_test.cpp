@@ -110,5 +110,38 @@ TEST_P(EveryScreen, ExitPlaysTheButtonCueAndOpensTheMainMenu) {
 INSTANTIATE_TEST_SUITE_P(Screens, EveryScreen, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.screen); });
 
+struct Window {
+  float width;
+  float height;
+};
+
+class ScreenShapes : public ::testing::TestWithParam<Window> {};
+
+TEST_P(ScreenShapes, EveryCellTileAndFieldStaysOnScreenAndTheExercisePlays) {
+  const Window w = GetParam();
+  Screen s("Addition_2", AllTutorialsSeen(), "en-US", 1, {w.width, w.height});
+  s.WaitForSlideIn();
+  const platform::Rect screen{0, 0, w.width, w.height};
+  auto inside = [&](const platform::Node& node) {
+    const platform::Rect r = node.WorldRect();
+    return r.x >= screen.x - 0.5f && r.y >= screen.y - 0.5f && r.XMax() <= screen.XMax() + 0.5f &&
+           r.YMax() <= screen.YMax() + 0.5f;
+  };
+  for (int i = 0; i < s.NumberLine().NumberCount(); ++i) EXPECT_TRUE(inside(s.NumberLine().At(i)->GetNode())) << "cell " << i;
+  for (int k = 1; k <= 10; ++k) EXPECT_TRUE(inside(s.Tile(k).GetNode())) << "tile " << k;
+  for (const char* name : {"Field", "ExitButton", "TutorialButton", "Lhs", "Result"}) EXPECT_TRUE(inside(s.Node(name))) << name;
+  PlayAdditionTwo(s);
+  EXPECT_EQ(s.TextOf("Result"), "7");
+  EXPECT_EQ(s.FullCells(), std::vector<int>{7});
+  EXPECT_TRUE(inside(s.Node("RefreshButton")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,
+                         ::testing::Values(Window{1024, 768}, Window{2400, 1080}, Window{1280, 720}, Window{2048, 1536}),
+                         [](const auto& info) {
+                           return std::to_string(static_cast<int>(info.param.width)) + "x" +
+                                  std::to_string(static_cast<int>(info.param.height));
+                         });
+
 }  // namespace
 }  // namespace additive_test

@@ -2,6 +2,7 @@
 #include "exercises/additive/subtraction_controls.h"
 #include "screens/exercise_layout.h"
 #include "screens/screen_builders.h"
+#include "screens/theme.h"
 #include "screens/templates/templates.h"
 #include "widgets/drag_button.h"
 
@@ -14,6 +15,10 @@ void BuildSubtraction(platform::World& world) {
   options.equation = {Slot("Lhs"), Sign("−"), Slot("Rhs"), Sign("="), Slot("Result")};
   options.fieldHint = {"Sayıyı buraya sürükle", "Drag a number here"};
   StandardExercise parts = BuildStandardExercise(layout, options);
+  // Here the first move is a tap on the line, not a drag: say so right under the line.
+  platform::Text& tapHint = layout.AddCaption(*parts.board, "TapHint", ui::Place::At({0.5f, 0}, {0, 505}, {1200, 70}),
+                                              {"Önce çizgide bir sayıya dokun", "First tap a number on the line"}, 44.0f);
+  tapHint.SetColor(theme::kInkSoft.WithAlpha(0.75f));
 
   // The field gives room to the zero tile, which stands beside the stack.
   DropFieldParts field = parts.fields[0];

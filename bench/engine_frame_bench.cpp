@@ -19,6 +19,10 @@ namespace {
 std::atomic<long long> g_allocations{0};
 }  // namespace
 
+// GCC takes free() inside a replaced operator delete for a mismatch with new; it is not one here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;

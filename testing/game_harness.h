@@ -22,8 +22,8 @@ class GameHarness {
     std::string culture = "en-US";
     uint32_t seed = 1;
     std::string rhythm = "skip";        // skip | range | remainder
-    std::map<std::string, int> stored;  // settings present before start
-    std::string settingsFile;           // empty: in-memory store; else the real file store
+    std::map<std::string, int> stored{};  // settings present before start
+    std::string settingsFile{};         // empty: in-memory store; else the real file store
     bool registerGameScreens = true;    // false: an empty registry for engine tests
     platform::Vec2 screenSize{1920, 1080};
   };

@@ -60,7 +60,7 @@ void ExerciseControls::StartTutorial() {
     hand.SetParent(_gameUIParent.Get(), true);
     hand.SetAsLastSibling();
     _tutorialHand = hand.GetComponentInChildren<TutorialHand>(true);
-    // Hidden until it first points: while the screen slides in it would hang alone mid-screen.
+    // Hidden until the screen has slid in: meanwhile it would hang alone mid-screen.
     hand.SetActive(false);
   }
   _tutorialRoutine = StartRoutine(TutorialRoutine());

@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class Node;
+
 struct DrawVertex {
   float x, y;
   Color color;
@@ -43,9 +45,26 @@ struct DrawList {
   bool SameAs(const DrawList& o) const;
 };
 
+// Where a node lies, worked out by the draw pass from its parent's placement so that drawing a
+// deep tree does not walk up to the root for every corner: local point p maps to the world point
+// origin + ex * p.x + ey * p.y.
+struct NodeFrame {
+  const Node* node = nullptr;
+  Vec2 origin{};
+  Vec2 ex{1.0f, 0.0f};
+  Vec2 ey{0.0f, 1.0f};
+  Vec2 size{};     // the rectangle's width and height
+  Vec2 rectMin{};  // its lower-left corner in local units (relative to the pivot)
+  Vec2 scale{1.0f, 1.0f};  // the product of the local scales, as Node::WorldScale
+  Vec2 ToWorld(Vec2 p) const { return origin + ex * p.x + ey * p.y; }
+};
+
 // Handed to Graphic::Draw: appends geometry in world units with the current clip applied.
 class DrawListBuilder {
  public:
+  // The placement of the node being drawn, when the pass knows it (else compute it from the node).
+  const NodeFrame* FrameOf(const Node& node) const { return _frame.node == &node ? &_frame : nullptr; }
+  void SetFrame(const NodeFrame& frame) { _frame = frame; }
   DrawListBuilder(DrawList& list, Vec2 windowSize);
   // A quad from four world-space corners (bottom-left, bottom-right, top-right, top-left).
   void Quad(const DrawCommand& proto, const Vec2 corners[4], Color color, Rect uv = {0, 0, 1, 1});
@@ -64,6 +83,7 @@ class DrawListBuilder {
   static constexpr int kMaxClipDepth = 16;
   Rect _clips[kMaxClipDepth];
   int _clipDepth = 0;
+  NodeFrame _frame;
 };
 
 }  // namespace platform

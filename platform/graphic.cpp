@@ -21,7 +21,23 @@ struct Affine {
     ex = n.LocalToWorld({1.0f, 0.0f}) - origin;
     ey = n.LocalToWorld({0.0f, 1.0f}) - origin;
   }
+  explicit Affine(const NodeFrame& f) : origin(f.origin), ex(f.ex), ey(f.ey) {}
   Vec2 operator()(Vec2 p) const { return origin + ex * p.x + ey * p.y; }
+};
+
+// The node's rectangle, local-to-world map and world scale: from the draw pass when it has them.
+struct Placement {
+  Rect rect;
+  Affine map;
+  Vec2 scale;
+  Placement(const Node& n, const DrawListBuilder& out)
+      : Placement(n, out.FrameOf(n)) {}
+
+ private:
+  Placement(const Node& n, const NodeFrame* f)
+      : rect(f ? Rect{f->rectMin.x, f->rectMin.y, f->size.x, f->size.y} : n.LocalRect()),
+        map(f ? Affine(*f) : Affine(n)),
+        scale(f ? f->scale : n.WorldScale()) {}
 };
 
 void Corners(const Affine& a, float x0, float y0, float x1, float y1, Vec2 out[4]) {
@@ -75,11 +91,11 @@ char32_t NextCodePoint(const std::string& s, size_t& i) {
 // --- Image ---
 
 void Image::Draw(DrawListBuilder& out) const {
-  const Node& node = GetNode();
-  const Rect r = node.LocalRect();
-  const Affine map(node);
+  const Placement place(GetNode(), out);
+  const Rect r = place.rect;
+  const Affine& map = place.map;
+  const Vec2 scale = place.scale;
   const Color color = Multiply(GetColor(), Tint());
-  const Vec2 scale = node.WorldScale();
   Vec2 corners[4];
 
   if (!_sprite) {
@@ -284,8 +300,8 @@ const std::vector<TextVertex>& Text::Geometry() const {
 void Text::Draw(DrawListBuilder& out) const {
   const std::vector<TextVertex>& geometry = Geometry();
   if (geometry.empty()) return;
-  const Node& node = GetNode();
-  const Affine map(node);
+  const Placement place(GetNode(), out);
+  const Affine& map = place.map;
   const Color color = Multiply(GetColor(), Tint());
   // Reused from frame to frame so that drawing text does not allocate.
   static thread_local std::vector<DrawVertex> scratch;

@@ -225,11 +225,18 @@ void DragButton::OnDrop(platform::PointerEventData&) {
 }
 
 void DragButton::Update() {
-  if (_draggable && _dragging && !GetWorld().Input().PrimaryPointerHeld()) {
-    // The release did not reach the tile as a drop (it ended over something else).
-    GetWorld().GetLog().Info("IPS");
-    RaiseDropped();
+  if (!_dragging || GetWorld().Input().PrimaryPointerHeld()) return;
+  if (!_draggable) {
+    // The screen froze the tile while the child held it (a tutorial drew another tile): the
+    // finger has lifted, so the tile goes home instead of staying where it was left. The screen
+    // hears nothing: a frozen tile takes no step.
+    _dragging = false;
+    ReturnToSlot();
+    return;
   }
+  // The release did not reach the tile as a drop (it ended over something else).
+  GetWorld().GetLog().Info("IPS");
+  RaiseDropped();
 }
 
 void DragButton::RaiseDropped() {

@@ -126,6 +126,40 @@ TEST_F(DrawListTest, AClipRectangleCoversWhatLiesBelowItsNode) {
   EXPECT_FALSE(list.commands[2].clipped);
 }
 
+TEST_F(DrawListTest, DrawnCornersAreWhereTheNodesTransformPutsThem) {
+  // Stretched anchors, odd pivots, rotations and scales nested three deep.
+  Node& a = scene.Place(scene.root, "a", {700, 400}, {500, 300});
+  a.SetRotation(20.0f);
+  a.SetLocalScale(Vec2{1.5f, 0.8f});
+  a.SetPivot({0.2f, 0.7f});
+  Node& b = a.CreateChild("b");
+  b.SetAnchors({0.1f, 0.2f}, {0.9f, 0.6f});
+  b.SetSizeDelta({-20, 10});
+  b.SetPivot({1.0f, 0.0f});
+  b.SetAnchoredPosition({15, -5});
+  b.SetRotation(-75.0f);
+  Node& c = b.CreateChild("c");
+  c.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+  c.SetSizeDelta({80, 40});
+  c.SetLocalScale(0.5f);
+  c.SetAnchoredPosition({30, -12});
+  for (Node* n : {&a, &b, &c}) n->AddComponent<Image>();
+  const DrawList list = Build();
+  ASSERT_EQ(list.vertices.size(), 12u);
+  int quad = 0;
+  for (Node* n : {&a, &b, &c}) {
+    const Rect r = n->LocalRect();
+    const Vec2 corners[4] = {{r.x, r.y}, {r.XMax(), r.y}, {r.XMax(), r.YMax()}, {r.x, r.YMax()}};
+    for (int k = 0; k < 4; ++k) {
+      const Vec2 w = n->LocalToWorld(corners[k]);
+      const DrawVertex& v = list.vertices[static_cast<size_t>(quad * 4 + k)];
+      EXPECT_NEAR(v.x, w.x, 1e-3f) << n->Name() << " corner " << k;
+      EXPECT_NEAR(v.y, 1080.0f - w.y, 1e-3f) << n->Name() << " corner " << k;
+    }
+    ++quad;
+  }
+}
+
 TEST_F(DrawListTest, AnUnchangedTreeBuildsTheSameList) {
   scene.Panel(scene.root, "a", {100, 100}, {20, 20});
   Node& b = scene.Panel(scene.root, "b", {300, 100}, {20, 20});

@@ -38,7 +38,6 @@ void RoutineScheduler::Finish(size_t index) {
 [[gnu::always_inline]] inline void RoutineScheduler::Run(size_t index) {
   Routine::Handle h = _slots[index].handle;
   _slots[index].executing = true;
-  _slots[index].wait = RoutineState::Wait::None;
   h.resume();
   Slot& slot = _slots[index];  // the body may have started routines and moved the list
   slot.executing = false;

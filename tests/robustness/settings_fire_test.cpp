@@ -264,8 +264,8 @@ std::string GoodFileBytes(const std::map<std::string, int>& values) {
 
 std::map<std::string, int> SampleValues(int base) {
   std::map<std::string, int> values;
-  int i = 0;
-  for (auto& key : kKeys) values[key] = base + (i++ % 3 == 0 ? 1 : 0) * (i * 7);
+  for (size_t i = 0; i < kKeys.size(); ++i)
+    values[kKeys[i]] = base + (i % 3 == 0 ? static_cast<int>(i + 1) * 7 : 0);
   values["SelectedIcon"] = base + 3;
   return values;
 }
@@ -316,7 +316,9 @@ void CheckDamagedFile(const TempFolder& folder, const DamageCase& damage, const 
   }
   EXPECT_EQ(loaded, expected) << context << "\nloaded " << Describe(loaded);
   // An empty file beside no copy is a first run in all but name; anything else is worth one line.
-  if (!damage.bytes.empty() || backup) EXPECT_EQ(WarningCount(log), 1) << context;
+  if (!damage.bytes.empty() || backup) {
+    EXPECT_EQ(WarningCount(log), 1) << context;
+  }
 
   auto keptAside = [&] {
     // A file of blank lines holds nothing worth keeping.

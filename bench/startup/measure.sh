@@ -7,8 +7,8 @@
 #     on a first start (an empty data folder) and on a later one (the pictures rasterised by an
 #     earlier start are read back from the data folder);
 #   - peak resident memory of those runs (/usr/bin/time -v "Maximum resident set size"), median;
-#   - CPU time over 10 s on a still screen (the main menu, tutorials seen) against 10 s on a screen
-#     that animates (the two-number addition running its tutorial), with and without the start-up;
+#   - CPU time over 10 s on a still screen (the two-number addition, tutorials seen, once settled)
+#     against 10 s of the same screen animating its tutorial hand (a first run);
 #   - what a user installs: the stripped binary plus the asset folder (pictures and the font).
 # Usage: bench/startup/measure.sh [build-dir]     (default: build; RUNS=15 SECONDS_ON_SCREEN=10)
 set -euo pipefail
@@ -53,19 +53,23 @@ bareWall=$(cut -d' ' -f1 "$work/bare.txt" | median); gameWall=$(cut -d' ' -f1 "$
 warmWall=$(cut -d' ' -f1 "$work/warm.txt" | median)
 bareKb=$(cut -d' ' -f2 "$work/bare.txt" | median); gameKb=$(cut -d' ' -f2 "$work/game.txt" | median)
 warmKb=$(cut -d' ' -f2 "$work/warm.txt" | median)
-startCpu=$(cut -d' ' -f3 "$work/warm.txt" | median)
 
-# Still: the main menu with every tutorial seen. Animating: the addition screen, whose tutorial
-# hand keeps moving while it has not been completed.
+# Still: the two-number addition with every tutorial seen (once its tiles have slid in, nothing
+# moves). Animating: the same screen on a first run, its tutorial hand moving the whole time.
+# Each is the CPU time of a run of SETTLE + 10 s less that of a run of SETTLE s, so that neither
+# the start-up nor the slide-in counts.
+settle=3
 mkdir -p "$work/seen"
 printf 'Music=1\nSound=1\nSelectedIcon=0\naddTutorial=1\nsubTutorial=1\nmultTutorial=1\ndivTutorial=1\ncompTutorial=1\nrythmTutorial=1\n' >"$work/seen/settings.txt"
-# Both start warm (pictures on disk), so that the start-up takes the same small share of each.
-"$game" --exit-after-first-frame --window 1920x1080 --data-dir "$work/seen" >/dev/null 2>&1
-"$game" --exit-after-first-frame --window 1920x1080 --data-dir "$work/fresh" >/dev/null 2>&1
-still=$(measure "$game" --window 1920x1080 --screen MainMenu --quit-after "$onScreen" --data-dir "$work/seen" | cut -d' ' -f3)
-moving=$(measure "$game" --window 1920x1080 --screen Addition_2 --quit-after "$onScreen" --data-dir "$work/fresh" | cut -d' ' -f3)
-stillNet=$(awk -v a="$still" -v s="$startCpu" 'BEGIN {v = a - s; if (v < 0) v = 0; printf "%.2f", v}')
-movingNet=$(awk -v a="$moving" -v s="$startCpu" 'BEGIN {printf "%.2f", a - s}')
+onScreenCpu() {  # data folder prepared by the caller; prints CPU seconds of onScreen seconds
+  local short long
+  cp -r "$1" "$work/run"; short=$(measure "$game" --window 1920x1080 --screen Addition_2 --quit-after "$settle" --data-dir "$work/run" | cut -d' ' -f3); rm -rf "$work/run"
+  cp -r "$1" "$work/run"; long=$(measure "$game" --window 1920x1080 --screen Addition_2 --quit-after "$((settle + onScreen))" --data-dir "$work/run" | cut -d' ' -f3); rm -rf "$work/run"
+  awk -v a="$long" -v b="$short" 'BEGIN {v = a - b; if (v < 0) v = 0; printf "%.2f", v}'
+}
+mkdir -p "$work/fresh"
+still=$(onScreenCpu "$work/seen")
+moving=$(onScreenCpu "$work/fresh")
 
 strip --strip-all -o "$work/numberpath.stripped" "$game"
 binBytes=$(stat -c %s "$work/numberpath.stripped")
@@ -78,5 +82,4 @@ printf '%-46s %12s %12s %8s %8s\n' "  a later start" "$bareWall" "$warmWall" "$(
 printf '%-46s %12s %12s %8s %8s\n' "peak resident memory (KB): first start" "$bareKb" "$gameKb" "$(ratio "$gameKb" "$bareKb")" "1.25"
 printf '%-46s %12s %12s %8s %8s\n' "  a later start" "$bareKb" "$warmKb" "$(ratio "$warmKb" "$bareKb")" "1.25"
 printf '%-46s %12s %12s %8s %8s\n' "CPU s over ${onScreen} s: still / animating" "$still" "$moving" "$(ratio "$still" "$moving")" "0.05"
-printf '%-46s %12s %12s %8s %8s\n' "  the same without the start-up (${startCpu} s)" "$stillNet" "$movingNet" "$(ratio "$stillNet" "$movingNet")" "0.05"
 printf '%-46s %12s %12s %8s %8s\n' "installed: stripped binary + assets (bytes)" "$binBytes" "$assetBytes" "$(awk -v b="$installed" 'BEGIN {printf "%.2f MB", b / 1e6}')" "5 MB"

@@ -4,28 +4,41 @@
 
 namespace platform {
 
+AudioOutput* AudioSource::Output() {
+  AudioOutput* out = GetWorld().Audio();
+  if (out) _toldOutput = true;
+  return out;
+}
+
+AudioSource::~AudioSource() {
+  // A source whose node never woke gets no OnDestroy; the output must still let go of it, or a
+  // later source at the same address would inherit its voices.
+  if (_toldOutput)
+    if (AudioOutput* out = GetWorld().Audio()) out->Forget(*this);
+}
+
 void AudioSource::SetMute(bool mute) {
   _mute = mute;
-  if (AudioOutput* out = GetWorld().Audio()) out->SetVolume(*this, _volume, _mute);
+  if (AudioOutput* out = Output()) out->SetVolume(*this, _volume, _mute);
 }
 
 void AudioSource::SetVolume(float v) {
   _volume = v;
-  if (AudioOutput* out = GetWorld().Audio()) out->SetVolume(*this, _volume, _mute);
+  if (AudioOutput* out = Output()) out->SetVolume(*this, _volume, _mute);
 }
 
 void AudioSource::Play() {
   if (!clip) return;
-  if (AudioOutput* out = GetWorld().Audio()) out->Play(*this, *clip, loop);
+  if (AudioOutput* out = Output()) out->Play(*this, *clip, loop);
 }
 
 void AudioSource::Stop() {
-  if (AudioOutput* out = GetWorld().Audio()) out->Stop(*this);
+  if (AudioOutput* out = Output()) out->Stop(*this);
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& c) {
   if (!c) return;
-  if (AudioOutput* out = GetWorld().Audio()) out->PlayOneShot(*this, *c);
+  if (AudioOutput* out = Output()) out->PlayOneShot(*this, *c);
 }
 
 bool AudioSource::IsPlaying() const {
@@ -35,6 +48,7 @@ bool AudioSource::IsPlaying() const {
 
 void AudioSource::OnDestroy() {
   if (AudioOutput* out = GetWorld().Audio()) out->Forget(*this);
+  _toldOutput = false;
 }
 
 }  // namespace platform

@@ -45,6 +45,7 @@ class AudioOutput {
 
 class AudioSource final : public Component {
  public:
+  ~AudioSource() override;
   std::shared_ptr<const AudioClip> clip;
   bool loop = false;
   bool Mute() const { return _mute; }
@@ -60,8 +61,10 @@ class AudioSource final : public Component {
   void OnDestroy() override;
 
  private:
+  AudioOutput* Output();
   bool _mute = false;
   float _volume = 1.0f;
+  bool _toldOutput = false;  // the output may hold voices for this source until it is forgotten
 };
 
 }  // namespace platform

@@ -56,7 +56,7 @@ int Depth(const Node& n) {
 void Button::SetInteractable(bool on) {
   _interactable = on;
   if (!on) _pressed = false;
-  Graphic* g = targetGraphic ? targetGraphic : GetComponent<Graphic>();
+  Graphic* g = targetGraphic ? targetGraphic.Get() : GetComponent<Graphic>();
   if (g) g->SetTint(on ? (_pressed ? kPressedTint : Color::White()) : disabledTint);
 }
 
@@ -68,12 +68,12 @@ void Button::Press() {
 void Button::OnPointerDown(PointerEventData&) {
   if (!_interactable) return;
   _pressed = true;
-  if (Graphic* g = targetGraphic ? targetGraphic : GetComponent<Graphic>()) g->SetTint(kPressedTint);
+  if (Graphic* g = targetGraphic ? targetGraphic.Get() : GetComponent<Graphic>()) g->SetTint(kPressedTint);
 }
 
 void Button::OnPointerUp(PointerEventData&) {
   _pressed = false;
-  if (Graphic* g = targetGraphic ? targetGraphic : GetComponent<Graphic>())
+  if (Graphic* g = targetGraphic ? targetGraphic.Get() : GetComponent<Graphic>())
     g->SetTint(_interactable ? Color::White() : disabledTint);
 }
 
@@ -122,7 +122,7 @@ void HorizontalLayoutGroup::Rebuild() {
 // --- ScrollView ---
 
 float ScrollView::ViewportWidth() const {
-  const Node* v = viewport ? viewport : &GetNode();
+  const Node* v = viewport ? viewport.Get() : &GetNode();
   return v->RectSize().x;
 }
 

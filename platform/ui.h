@@ -29,7 +29,7 @@ class Button final : public Component, public IPointerDownHandler, public IPoint
   // Raises the press as a click would (only when interactable and active).
   void Press();
   // The graphic tinted while pressed or not interactable; defaults to the node's first Graphic.
-  Graphic* targetGraphic = nullptr;
+  Ref<Graphic> targetGraphic;
   // Tint while not interactable (white: no visible change).
   Color disabledTint = Color::White();
 
@@ -73,8 +73,8 @@ class HorizontalLayoutGroup final : public Component {
 class ScrollView final : public Component, public IBeginDragHandler, public IDragHandler,
                          public IEndDragHandler {
  public:
-  Node* content = nullptr;   // set by the screen builder
-  Node* viewport = nullptr;  // set by the screen builder; the node's own rectangle when null
+  Ref<Node> content;   // set by the screen builder
+  Ref<Node> viewport;  // set by the screen builder; the node's own rectangle when empty
   bool inertia = true;
   float decelerationRate = 0.135f;  // velocity left after one second
 
@@ -109,8 +109,8 @@ class ScrollView final : public Component, public IBeginDragHandler, public IDra
 // A value in 0..1 shown as a filled track with a handle; the game drives it from code.
 class Slider final : public Component {
  public:
-  Node* fillRect = nullptr;    // stretched from the left to the value
-  Node* handleRect = nullptr;  // its anchors follow the value
+  Ref<Node> fillRect;    // stretched from the left to the value
+  Ref<Node> handleRect;  // its anchors follow the value
   float Value() const { return _value; }
   void SetValue(float v);      // clamped to 0..1; raises ValueChanged on a change
   Event<float> ValueChanged;

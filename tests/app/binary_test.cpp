@@ -246,16 +246,23 @@ INSTANTIATE_TEST_SUITE_P(OnTheDummyDisplay, BinaryWindow,
                                          WindowRun{{"--screen", "Division", "--rhythm", "range", "--quit-after", "0.5"}}),
                          [](const testing::TestParamInfo<WindowRun>& info) { return "Case" + std::to_string(info.index); });
 
-TEST(Binary, AStillMenuIsNotPresentedAgainEveryFrame) {
+TEST(Binary, AStillScreenIsNotPresentedAgainEveryFrame) {
+  // Every tutorial seen: once its pieces have slid in (about two seconds), the addition screen
+  // does not move.
   fs::path dir = TempFolder("still");
-  RunResult r = RunGame({"--quit-after", "2", "--data-dir", dir.string(), "--verbose"});
+  {
+    std::ofstream(dir / "settings.txt") << "addTutorial=1\nsubTutorial=1\nmultTutorial=1\ndivTutorial=1\n"
+                                           "compTutorial=1\nrythmTutorial=1\n";
+  }
+  RunResult r = RunGame({"--screen", "Addition_2", "--window", "1920x1080", "--quit-after", "6", "--data-dir",
+                         dir.string(), "--verbose"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   long long ticked = 0, presented = 0;
   size_t frames = r.err.find("info: Frames: ");
   ASSERT_NE(frames, std::string::npos) << r.err;
   ASSERT_EQ(std::sscanf(r.err.c_str() + frames, "info: Frames: %lld ticked, %lld presented", &ticked, &presented), 2);
-  EXPECT_GT(ticked, 30);
-  EXPECT_LT(presented * 4, ticked) << "the menu barely moves, yet most frames were presented";
+  EXPECT_GT(ticked, 120);
+  EXPECT_LT(presented * 3, ticked) << "the screen settles, yet most frames were presented";
 }
 
 TEST(Binary, WithoutAnAudioDeviceTheGamePlaysSilentlyWithOneWarning) {

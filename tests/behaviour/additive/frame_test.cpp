@@ -110,6 +110,40 @@ TEST_P(EveryScreen, ExitPlaysTheButtonCueAndOpensTheMainMenu) {
 INSTANTIATE_TEST_SUITE_P(Screens, EveryScreen, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.screen); });
 
+struct Wording {
+  const char* screen;
+  const char* culture;
+  const char* title;
+  const char* field;
+};
+
+class Wordings : public ::testing::TestWithParam<Wording> {};
+
+TEST_P(Wordings, TheTitleAndTheFieldSpeakTheGamesLanguage) {
+  const Wording w = GetParam();
+  Screen s(w.screen, AllTutorialsSeen(), w.culture);
+  s.WaitForSlideIn();
+  EXPECT_EQ(s.TextOf("Title"), w.title);
+  EXPECT_EQ(s.Node("Field").FindDescendant("Hint")->GetComponent<platform::Text>()->GetText(), w.field);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, Wordings,
+    ::testing::Values(Wording{"Addition_2", "tr-TR", "İki Sayı Toplama", "Sayıyı buraya sürükle"},
+                      Wording{"Addition_2", "en-US", "Add Two Numbers", "Drag a number here"},
+                      Wording{"Addition_3", "tr-TR", "Üç Sayı Toplama", "Sayıyı buraya sürükle"},
+                      Wording{"Addition_3", "en-GB", "Add Three Numbers", "Drag a number here"},
+                      Wording{"Subtraction", "tr-TR", "Çıkarma", "Sayıyı buraya sürükle"},
+                      Wording{"Subtraction", "tr", "Subtraction", "Drag a number here"},
+                      Wording{"Comparison", "tr-TR", "Karşılaştırma", "Birinci sayı"},
+                      Wording{"Comparison", "en-US", "Comparison", "First number"}),
+    [](const auto& info) {
+      std::string culture = info.param.culture;
+      for (char& c : culture)
+        if (c == '-') c = '_';
+      return std::string(info.param.screen) + "_" + culture;
+    });
+
 struct Window {
   float width;
   float height;

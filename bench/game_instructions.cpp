@@ -20,14 +20,18 @@ namespace {
 constexpr int kRestFrames = 300;
 constexpr int kBusyFrames = 480;  // two rounds of the busy script
 
-void Measured(game_bench::Player& p, const std::string& name, int frames, game_bench::BusyScript* script) {
+void Measured(GameHarness& h, game_bench::Player& p, const std::string& name, int frames,
+              game_bench::BusyScript* script) {
+  CALLGRIND_ZERO_STATS;  // the frames that set the state up do not count
   for (int i = 0; i < frames; ++i) {
     if (script) script->BeforeFrame(p, i);
     // Collected by valgrind's --toggle-collect on GameHarness::RunFrames: only the frames count.
     p.Frames(1);
   }
   CALLGRIND_DUMP_STATS_AT(name.c_str());
-  std::printf("%s: %d frames\n", name.c_str(), frames);
+  const platform::DrawList& list = h.LastDrawList();
+  std::printf("%s: %d frames, %d nodes, last frame %zu draw commands %zu vertices\n", name.c_str(), frames,
+              h.World().LiveNodeCount(), list.commands.size(), list.vertices.size());
 }
 
 }  // namespace
@@ -40,13 +44,13 @@ int main(int argc, char** argv) {
   for (const game_bench::ScreenCase& c : game_bench::Screens()) {
     if (std::string(c.label).find(filter) == std::string::npos) continue;
     game_bench::EnterRest(p, c);
-    Measured(p, std::string(c.label) + " rest", kRestFrames, nullptr);
+    Measured(harness, p, std::string(c.label) + " rest", kRestFrames, nullptr);
     if (!game_bench::EnterBusy(p, c)) {
       std::fprintf(stderr, "%s did not reach its busy state\n", c.label);
       return 1;
     }
     game_bench::BusyScript script(c);
-    Measured(p, std::string(c.label) + " busy", kBusyFrames, &script);
+    Measured(harness, p, std::string(c.label) + " busy", kBusyFrames, &script);
   }
   return 0;
 }

@@ -1,0 +1,175 @@
+// Heap allocations of a frame at rest, on every screen: opened with every tutorial seen, four
+// seconds to settle, then 600 frames (logic and draw list) with every allocation counted by a
+// replaced operator new. A frame counts as at rest when nothing is dragged and no tween or routine
+// was started in it (the running counts did not grow, and no allocation came from starting one);
+// the others (the owl's blinks and tilts on the menu) are counted apart. Any allocation in a frame at rest fails the run: the screen is named
+// on stderr and the program exits with 1.
+//
+//   cmake --build build-bench --target game_alloc_bench && build-bench/bench/game_alloc_bench
+#include <benchmark/benchmark.h>
+
+#include <execinfo.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "bench/game_scenes.h"
+#include "platform/routine_scheduler.h"
+#include "platform/tween_engine.h"
+#include "testing/game_harness.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+// While a measured frame runs: whether an allocation came from starting a tween or a routine
+// (read off the call stack; the program is linked with -rdynamic so that the names are there).
+bool g_watching = false;
+bool g_startedMotion = false;
+// With GAME_BENCH_TRACE set, the call stack of a frame's first allocation, printed when the frame
+// turns out to be at rest.
+bool g_trace = false;
+std::string g_firstStack;
+
+bool StartsMotion(const char* symbol) {
+  static const char* const starters[] = {"11TweenEngine3Add", "8platform5TweenC", "8platform8SequenceC",
+                                         "5Tween10OnComplete", "16RoutineScheduler5Start",
+                                         "7Routine12promise_type", "9Component12StartRoutine"};
+  for (const char* s : starters)
+    if (std::strstr(symbol, s)) return true;
+  return false;
+}
+
+void Watch() {
+  if (!g_watching || g_startedMotion) return;
+  g_watching = false;  // backtrace_symbols allocates with malloc, never through here, but be sure
+  void* frames[48];
+  const int n = backtrace(frames, 48);
+  if (char** symbols = backtrace_symbols(frames, n)) {
+    for (int i = 0; i < n && !g_startedMotion; ++i) g_startedMotion = StartsMotion(symbols[i]);
+    if (g_trace && g_firstStack.empty())
+      for (int i = 1; i < n && i < 24; ++i) (g_firstStack += symbols[i]) += '\n';
+    std::free(symbols);
+  }
+  g_watching = true;
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  Watch();
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  Watch();
+  return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
+void* operator new(std::size_t size, std::align_val_t align) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  Watch();
+  const std::size_t a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+using game_bench::Player;
+using game_bench::ScreenCase;
+
+constexpr int kFrames = 600;
+
+struct Game {
+  GameHarness harness;
+  Player player{harness.World(), [this] { harness.RunFrames(1); }};
+  Game() { harness.Boot(); }
+};
+Game& TheGame() {
+  static Game game;
+  return game;
+}
+
+std::vector<std::string> g_failures;
+
+void BM_AllocationsAtRest(benchmark::State& state, ScreenCase c) {
+  Game& game = TheGame();
+  Player& p = game.player;
+  platform::World& world = game.harness.World();
+  long long restFrames = 0, restAllocations = 0, restFramesAllocating = 0;
+  long long startingFrames = 0, startingAllocations = 0;
+  for (auto _ : state) {
+    game_bench::EnterRest(p, c);
+    for (int i = 0; i < kFrames; ++i) {
+      const int tweens = world.Tweens().RunningCount();
+      const int routines = world.Routines().RunningCount();
+      const long long before = g_allocations.load(std::memory_order_relaxed);
+      g_startedMotion = false;
+      g_firstStack.clear();
+      g_watching = true;
+      p.Frames(1);
+      g_watching = false;
+      const long long made = g_allocations.load(std::memory_order_relaxed) - before;
+      const bool started = g_startedMotion || world.Tweens().RunningCount() > tweens ||
+                           world.Routines().RunningCount() > routines;
+      if (started) {
+        ++startingFrames;
+        startingAllocations += made;
+      } else {
+        ++restFrames;
+        restAllocations += made;
+        if (made) ++restFramesAllocating;
+        if (made && g_trace) std::fprintf(stderr, "%s: %lld allocations at rest, the first from:\n%s\n", c.label, made, g_firstStack.c_str());
+      }
+    }
+  }
+  state.counters["allocs_per_rest_frame"] = restFrames ? static_cast<double>(restAllocations) / static_cast<double>(restFrames) : 0.0;
+  state.counters["rest_frames"] = static_cast<double>(restFrames);
+  state.counters["rest_frames_allocating"] = static_cast<double>(restFramesAllocating);
+  state.counters["frames_starting_motion"] = static_cast<double>(startingFrames);
+  state.counters["allocs_in_those"] = static_cast<double>(startingAllocations);
+  if (restAllocations) {
+    g_failures.push_back(std::string(c.label) + ": " + std::to_string(restAllocations) + " allocations in " +
+                         std::to_string(restFramesAllocating) + " of " + std::to_string(restFrames) + " frames at rest");
+  }
+}
+
+const bool registered = [] {
+  for (const ScreenCase& c : game_bench::Screens())
+    benchmark::RegisterBenchmark((std::string("BM_AllocationsAtRest/") + c.label).c_str(), BM_AllocationsAtRest, c)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+  return true;
+}();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_trace = std::getenv("GAME_BENCH_TRACE") != nullptr;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (!g_failures.empty()) {
+    std::fprintf(stderr, "\nFAILED: frames at rest allocate from the heap\n");
+    for (const std::string& f : g_failures) std::fprintf(stderr, "  %s\n", f.c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "\nNo allocation in any frame at rest.\n");
+  return 0;
+}

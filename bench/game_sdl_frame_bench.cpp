@@ -1,0 +1,140 @@
+// The busy frame of each screen (as in game_frame_bench) drawn for real: the game on the SDL
+// backend with the Andika font, the SDL software renderer drawing into a 1920 × 1080 surface on
+// SDL's dummy video driver (no display needed), as the screenshot mode draws. Each of 10,000
+// frames is timed twice: its logic plus draw list, and the whole frame with SDL drawing and
+// presenting it (SdlHost::PresentIfChanged, so a frame the same as the last one is not drawn
+// again, as in the application). Pictures are rasterised (on worker threads) and cached the first
+// time they are drawn at a size; the warm-up into the busy state pays for most of them.
+//
+//   cmake --build build-bench --target game_sdl_frame_bench && build-bench/bench/game_sdl_frame_bench
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "bench/game_scenes.h"
+#include "platform/draw_list.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_platform_facts.h"
+#include "platform/sprite.h"
+#include "platform/world.h"
+#include "screens/screen_builders.h"
+
+#ifndef NUMBERPATH_ASSETS_DIR
+#define NUMBERPATH_ASSETS_DIR "assets"
+#endif
+
+namespace {
+
+using game_bench::Player;
+using game_bench::ScreenCase;
+
+constexpr int kFrames = 10000;
+
+struct SdlGame {
+  platform::sdl::SdlHost host;
+  std::unique_ptr<platform::World> world;
+  std::unique_ptr<Player> player;
+  platform::DrawList list;
+  long long presented = 0;
+  // When set, each frame's microseconds: logic + draw list, and the whole frame.
+  std::vector<double>* logic = nullptr;
+  std::vector<double>* whole = nullptr;
+  bool ok = false;
+
+  SdlGame() {
+    platform::sdl::HostOptions options;
+    options.offscreen = true;
+    options.width = 1920;
+    options.height = 1080;
+    if (std::string why = host.Start(options); !why.empty()) {
+      std::fprintf(stderr, "SDL did not start: %s\n", why.c_str());
+      return;
+    }
+    const std::string assets = platform::sdl::FindAssetFolder(NUMBERPATH_ASSETS_DIR);
+    platform::SetAssetDirectory(assets);
+    platform::WorldServices services;
+    services.audio = &host.Audio();
+    services.font = &host.Font();
+    services.screenSize = host.PixelSize();
+    world = std::make_unique<platform::World>(std::move(services));
+    world->GetLog().SetKeep(false);
+    host.SetLog(&world->GetLog());
+    host.Font().Open(assets, &world->GetLog());
+    game::RegisterGameScreens(world->Screens(), game::GameConfig{});
+    player = std::make_unique<Player>(*world, [this] { Frame(); });
+    ok = player->Boot();
+  }
+  void Frame() {
+    const auto t0 = std::chrono::steady_clock::now();
+    world->Tick(game_bench::kFrame);
+    world->BuildDrawList(list);
+    const auto t1 = std::chrono::steady_clock::now();
+    if (host.PresentIfChanged(list)) ++presented;
+    const auto t2 = std::chrono::steady_clock::now();
+    if (logic) logic->push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    if (whole) whole->push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
+  }
+};
+SdlGame& TheGame() {
+  static SdlGame game;
+  return game;
+}
+
+double Percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
+}
+
+void BM_SdlBusyFrame(benchmark::State& state, ScreenCase c) {
+  SdlGame& game = TheGame();
+  if (!game.ok) {
+    state.SkipWithError("the game did not start on SDL");
+    return;
+  }
+  Player& p = *game.player;
+  std::vector<double> logic, whole;
+  logic.reserve(kFrames);
+  whole.reserve(kFrames);
+  long long presentedBefore = 0;
+  for (auto _ : state) {
+    if (!game_bench::EnterBusy(p, c)) {
+      state.SkipWithError("the screen did not reach its busy state");
+      return;
+    }
+    game_bench::BusyScript script(c);
+    presentedBefore = game.presented;
+    for (long long i = 0; i < kFrames; ++i) {
+      script.BeforeFrame(p, i);
+      game.logic = &logic;
+      game.whole = &whole;
+      p.Frames(1);
+      game.logic = game.whole = nullptr;
+    }
+  }
+  state.counters["logic_p99_us"] = Percentile(logic, 0.99);
+  state.counters["sdl_p50_us"] = Percentile(whole, 0.50);
+  state.counters["sdl_p99_us"] = Percentile(whole, 0.99);
+  state.counters["sdl_max_us"] = Percentile(whole, 1.0);
+  state.counters["presented"] = static_cast<double>(game.presented - presentedBefore);
+}
+
+const bool registered = [] {
+  // No display and no sound device needed.
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  for (const ScreenCase& c : game_bench::Screens())
+    benchmark::RegisterBenchmark((std::string("BM_SdlBusyFrame/") + c.label).c_str(), BM_SdlBusyFrame, c)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+  return true;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -299,6 +299,21 @@ TEST(Binary, AMissingFontOrMissingPicturesNeverStopTheGame) {
   }
 }
 
+TEST(Binary, TheRhythmOptionChoosesWhatTheSkipCountingScreenShows) {
+  fs::path dir = TempFolder("rhythm");
+  std::vector<std::vector<uint32_t>> shots;
+  for (const char* rhythm : {"skip", "range", "remainder"}) {
+    fs::path png = dir / (std::string(rhythm) + ".png");
+    RunResult r = RunGame({"--screenshot", png.string(), "--screen", "Rythmical", "--rhythm", rhythm, "--seed", "3",
+                           "--data-dir", (dir / rhythm).string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    shots.push_back(LoadPicture(png).pixels);
+  }
+  EXPECT_NE(shots[0], shots[1]);
+  EXPECT_NE(shots[0], shots[2]);
+  EXPECT_NE(shots[1], shots[2]);
+}
+
 TEST(Binary, AScreenshotThatCannotBeWrittenFailsWithOneLine) {
   RunResult r = RunGame({"--screenshot", "/nonexistent-folder/x.png", "--data-dir", TempFolder("nowrite").string()});
   EXPECT_EQ(r.exitCode, 1);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/event.h"
 #include "platform/routine.h"
 #include "platform/world.h"
 
@@ -112,6 +113,24 @@ void BM_CheckSleepingRoutines(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_CheckSleepingRoutines);
+
+// Raising an event with a few listeners (a scroll view's change heard by a line and its binder).
+void BM_RaiseEventWithThreeListeners(benchmark::State& state) {
+  struct Listener {
+    long long seen = 0;
+    void Heard(float v) { seen += static_cast<long long>(v); }
+  } a, b, c;
+  platform::Event<float> changed;
+  changed.Subscribe(&a, &Listener::Heard);
+  changed.Subscribe(&b, &Listener::Heard);
+  changed.Subscribe(&c, &Listener::Heard);
+  const long long before = g_allocations.load();
+  for (auto _ : state) changed.Raise(1.0f);
+  benchmark::DoNotOptimize(a.seen + b.seen + c.seen);
+  state.counters["allocs_per_raise"] =
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RaiseEventWithThreeListeners);
 
 // The frame around the routines, with none of them: what the figures above include besides them.
 void BM_EmptyFrame(benchmark::State& state) {

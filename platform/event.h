@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstring>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -39,7 +41,9 @@ class Event {
   using Fn = std::function<void(Args...)>;
 
   // Adds one subscription under `key`.
-  void Subscribe(ListenerKey key, Fn fn) { _listeners.push_back({key, std::move(fn)}); }
+  void Subscribe(ListenerKey key, Fn fn) {
+    if (fn) _listeners.push_back({key, std::make_shared<const Fn>(std::move(fn))});
+  }
   // Subscribes a member function of `obj`; its key is (obj, method).
   template <class C>
   void Subscribe(C* obj, void (C::*method)(Args...)) {
@@ -66,22 +70,29 @@ class Event {
   bool HasListeners() const { return !_listeners.empty(); }
   int ListenerCount() const { return static_cast<int>(_listeners.size()); }
 
-  // Calls every listener, over a copy of the list taken now.
+  // Calls every listener, over a copy of the list taken now. The copy shares the listeners'
+  // functions, so a listener removed meanwhile still runs safely; up to kInlineCopy listeners the
+  // copy lives on the stack and raising allocates nothing.
   void Raise(Args... args) const {
-    if (_listeners.empty()) return;
-    if (_listeners.size() == 1) {
-      Fn fn = _listeners.front().fn;  // copy: the listener may unsubscribe itself
-      fn(args...);
+    const size_t n = _listeners.size();
+    if (n == 0) return;
+    if (n <= kInlineCopy) {
+      std::array<std::shared_ptr<const Fn>, kInlineCopy> copy;
+      for (size_t i = 0; i < n; ++i) copy[i] = _listeners[i].fn;
+      for (size_t i = 0; i < n; ++i) (*copy[i])(args...);
       return;
     }
-    std::vector<Entry> copy = _listeners;
-    for (auto& e : copy) e.fn(args...);
+    std::vector<std::shared_ptr<const Fn>> copy;
+    copy.reserve(n);
+    for (const Entry& e : _listeners) copy.push_back(e.fn);
+    for (const auto& fn : copy) (*fn)(args...);
   }
 
  private:
+  static constexpr size_t kInlineCopy = 8;
   struct Entry {
     ListenerKey key;
-    Fn fn;
+    std::shared_ptr<const Fn> fn;
   };
   std::vector<Entry> _listeners;
 };

@@ -66,6 +66,31 @@ TEST(Events, ASoleListenerMayUnsubscribeItselfWhileRunning) {
   EXPECT_EQ(calls, 1);
 }
 
+TEST(Events, ManyListenersAreAllCalledOnceEvenWhenTheFirstRemovesThemAll) {
+  // More listeners than the copy keeps on the stack: the same rule holds.
+  for (int count : {3, 8, 9, 20}) {
+    Event<> e;
+    int calls = 0;
+    int owner = 0;
+    e.Subscribe(ListenerKey::Of(&owner, 0), [&] {
+      ++calls;
+      e.UnsubscribeAll(&owner);
+    });
+    for (int i = 1; i < count; ++i) e.Subscribe(ListenerKey::Of(&owner, i), [&calls] { ++calls; });
+    e.Raise();
+    e.Raise();
+    EXPECT_EQ(calls, count) << count << " listeners";
+    EXPECT_FALSE(e.HasListeners());
+  }
+}
+
+TEST(Events, AnEmptyFunctionIsNotSubscribed) {
+  Event<int> e;
+  e.Subscribe(ListenerKey::Of(&e), Event<int>::Fn{});
+  EXPECT_FALSE(e.HasListeners());
+  e.Raise(1);  // nothing to call, nothing thrown
+}
+
 TEST(Events, UnsubscribeAllRemovesEveryListenerOfOneOwner) {
   Event<int> e;
   std::vector<std::string> journal;

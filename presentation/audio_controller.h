@@ -31,7 +31,7 @@ class AudioController : public Singleton<AudioController> {
   // Builds the cache from the table, follows the settings' events and applies the current values.
   void Initialize();
   // Plays the cue once on the sound source, now (delay <= 0) or after `delay` seconds.
-  void PlayAudio(ZorvikAudio key, float delay);
+  void PlayAudio(ZorvikAudio key, float delay = 0.0f);
   // Starts (or restarts) the theme after `delay` seconds.
   void PlayMusic(float delay);
   // Waits `delay` seconds, then plays the cue once on the sound source.

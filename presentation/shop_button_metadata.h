@@ -24,6 +24,8 @@ class ShopButtonMetadata : public platform::Component {
   ShopButtonState State() const { return _state; }
   // Shows the label node of the new state and hides the other one.
   void SetState(ShopButtonState state);
+  // The same, written as a set of State.
+  void State(ShopButtonState state) { SetState(state); }
 
  private:
   ShopButtonState _state = ShopButtonState::Available;

@@ -29,6 +29,8 @@ class GameController : public Singleton<GameController> {
   game::Language Language() const { return _language; }
   // Changes the language; raises LanguageChanged only when the value differs.
   void SetLanguage(game::Language language);
+  // The same change, written as a set of Language.
+  void Language(game::Language language) { SetLanguage(language); }
 
   // The picture the tiles count with: the stored index into _availableIcons; an index outside them
   // gives the first picture (the star) and one warning.

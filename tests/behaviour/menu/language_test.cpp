@@ -62,6 +62,25 @@ TEST(Language, StartUpAnnouncesTurkishEvenThoughItWasAlreadyTurkishAndALaterSame
   controller->LanguageChanged.Unsubscribe(platform::ListenerKey::Of(&heard));
 }
 
+TEST(Language, AChangeOfLanguagePutsTheOtherWordingIntoEveryOpenLabelAtOnce) {
+  GameHarness game;  // an English device
+  BootToMenu(game);
+  GameController* controller = GameController::Instance();
+  ASSERT_NE(controller, nullptr);
+  std::vector<Language> heard;
+  controller->LanguageChanged.Subscribe(platform::ListenerKey::Of(&heard), [&](Language l) { heard.push_back(l); });
+  controller->Language(Language::EN);  // the language in force: nothing to announce
+  EXPECT_TRUE(heard.empty());
+  controller->Language(Language::TR);
+  EXPECT_EQ(heard, std::vector<Language>{Language::TR});
+  EXPECT_EQ(controller->Language(), Language::TR);
+  // No frame has run: the open labels changed inside the set.
+  EXPECT_EQ(LabelOf(game, "AdditionTwoButton"), "İki Sayı Toplama");
+  EXPECT_EQ(LabelOf(game, "Title"), "Sayı Yolu");
+  EXPECT_EQ(LabelOf(game, "SettingsLabel"), "Ayarlar");
+  controller->LanguageChanged.Unsubscribe(platform::ListenerKey::Of(&heard));
+}
+
 // Every fixed label of the menu and its panels, in both languages.
 struct Wording {
   const char* node;

@@ -222,6 +222,8 @@ TEST(PicturePanel, AButtonWithoutLabelsChangesStateQuietly) {
   EXPECT_EQ(meta.State(), ShopButtonState::Selected);
   meta.SetState(ShopButtonState::Available);
   EXPECT_EQ(meta.State(), ShopButtonState::Available);
+  meta.State(ShopButtonState::Selected);  // the property-style set does the same
+  EXPECT_EQ(meta.State(), ShopButtonState::Selected);
 }
 
 }  // namespace

@@ -93,11 +93,18 @@ TEST(Settings, EverySetWritesAtOnceAndTheToggleEventsFireEvenWithoutAChange) {
   EXPECT_EQ(soundEvents, 1);
   EXPECT_TRUE(lastSound);
   EXPECT_EQ(game.StoredSettings().at("Sound"), 1);
+  game.World().Settings().SetInt("Sound", 5);
+  game::ConsistentData::SoundOn(true);  // the property-style set writes and announces too
+  EXPECT_EQ(soundEvents, 2);
+  EXPECT_EQ(game.StoredSettings().at("Sound"), 1);
 
   // Tutorial flags write through but raise nothing.
   game::ConsistentData::SetDivisionTutorial(true);
   EXPECT_EQ(game.StoredSettings().at("divTutorial"), 1);
-  EXPECT_EQ(soundEvents, 1);
+  game::ConsistentData::ComparisonTutorial(true);
+  EXPECT_TRUE(game::ConsistentData::ComparisonTutorial());
+  EXPECT_EQ(game.StoredSettings().at("compTutorial"), 1);
+  EXPECT_EQ(soundEvents, 2);
   game::ConsistentData::SoundToggleChanged.Unsubscribe(key);
 }
 

@@ -50,6 +50,8 @@ void CurvedText::ModifyVertices(std::vector<platform::TextVertex>& vertices) {
   if (!IsActiveAndEnabled()) return;
   platform::Node* rect = rectTrans.Get();
   if (rect == nullptr) return;
+  // A resize since the last fit (made after this frame's update) moves the last key first.
+  if (rect->RectSize() != _lastSize) FitCurveToWidth();
   const float width = rect->RectSize().x;
   const float pivotX = rect->Pivot().x;
   for (platform::TextVertex& v : vertices) {

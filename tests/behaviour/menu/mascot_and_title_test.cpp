@@ -139,6 +139,14 @@ TEST(CurvedText, WithTheDefaultsTheLastKeyFollowsTheWidthAndTheRightEdgeRisesByT
   auto w = Corners(600.0f);
   label.curve->ModifyVertices(w);
   EXPECT_NEAR(w[1].position.y, 15.0f, 1e-3f);
+
+  // A resize made after the frame's update still bends with the new width when the glyphs are rebuilt.
+  label.text->GetNode().SetSizeDelta({800.0f, 100.0f});
+  auto x = Corners(800.0f);
+  label.curve->ModifyVertices(x);
+  EXPECT_EQ(label.curve->curveForText.Keys()[1].time, 800.0f);
+  EXPECT_NEAR(x[0].position.y, 5.0f, 1e-4f);
+  EXPECT_NEAR(x[1].position.y, 15.0f, 1e-3f);
 }
 
 TEST(CurvedText, ADisabledCurveLeavesTheGlyphsAlone) {

@@ -50,8 +50,6 @@ void RhytmicalControlsv2::NumberSelection(int m) {
   if (_numberLineControls)
     width = _numberLineControls->SetNumbers(false, platform::Color::White(), scale,
                                             NumberUtils::GetNumberSeries(1, m, false));
-  // The new line is seen from its start: up to 30 cells it is in view as a whole.
-  if (_numberLineControls) _numberLineControls->ScrollTo(0.0f);
   AudioController::Play(ZorvikAudio::SlideNumberLine, 0.0f);
   if (_bottomControls) _bottomControls->SetAreaWidth(width);
   _numberSelected = true;

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "exercises/groups/division_controls.h"
+#include "exercises/groups/rhytmical_controls_v2.h"
 #include "groups_harness.h"
 #include "widgets/slide_in.h"
 
@@ -152,5 +153,36 @@ TEST(Division, AGroupEndingOnTheLastCellOfAShortLineIsInView) {
   EXPECT_EQ(s.LaidRuns(11).front(), (Span{6, 5}));
   EXPECT_EQ(s.CellsInView(), Range(1, 10));
 }
+
+// Choosing the number rebuilds the line where the decade choice left it: the new line is not sent
+// back to its start, so the chosen number's end of the line stays in view.
+struct RebuiltViewCase {
+  const char* name;
+  const char* rhythm;  // "" for the division screen
+  int decade;
+  int number;
+  std::vector<int> inView;
+};
+void PrintTo(const RebuiltViewCase& c, std::ostream* os) { *os << c.name; }
+class RebuiltLine : public ::testing::TestWithParam<RebuiltViewCase> {};
+
+TEST_P(RebuiltLine, ChoosingTheNumberKeepsTheViewWhereTheDecadeLeftIt) {
+  const RebuiltViewCase c = GetParam();
+  GameHarness::Options options;
+  if (*c.rhythm) options.rhythm = c.rhythm;
+  Screen s(*c.rhythm ? "Rythmical" : "Division", options);
+  s.TapCell(c.decade);
+  s.TapCell(c.number);
+  EXPECT_EQ(s.NumberLine().VisibleNumberCount(), 30);
+  EXPECT_EQ(s.CellsInView(), c.inView);
+  // Laying the first group leaves the view on it.
+  s.Drop(s.Tile(5));
+  EXPECT_EQ(s.CellsInView(), c.inView);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RebuiltLine,
+                         ::testing::Values(RebuiltViewCase{"Division", "", 100, 100, Range(71, 100)},
+                                           RebuiltViewCase{"Remainder", "remainder", 90, 100, Range(71, 100)}),
+                         [](const ::testing::TestParamInfo<RebuiltViewCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -32,6 +32,31 @@ struct Geometry {
   int inView;
 };
 
+
+struct Series {
+  const char* name;
+  std::function<std::vector<std::string>()> make;
+  std::vector<std::string> labels;
+};
+
+class NumberLabels : public ::testing::TestWithParam<Series> {};
+
+TEST_P(NumberLabels, ListsCountMultiplesOrCopiesAsDecimalText) { EXPECT_EQ(GetParam().make(), GetParam().labels); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, NumberLabels,
+    ::testing::Values(
+        Series{"OnesFromZero", [] { return NumberUtils::GetNumberSeries(1, 5, true); }, {"0", "1", "2", "3", "4"}},
+        Series{"TensFromTen", [] { return NumberUtils::GetNumberSeries(10, 10, false); },
+               {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100"}},
+        Series{"ThreesFromZero", [] { return NumberUtils::GetNumberSeries(3, 4, true); }, {"0", "3", "6", "9"}},
+        Series{"NoneAsked", [] { return NumberUtils::GetNumberSeries(2, 0, false); }, {}},
+        Series{"PastTheIntRangeWraps", [] { return NumberUtils::GetNumberSeries(1 << 30, 3, false); },
+               {"1073741824", "-2147483648", "-1073741824"}},
+        Series{"FourCopiesOfSeven", [] { return NumberUtils::GetRepeatingNumbers(7, 4); }, {"7", "7", "7", "7"}},
+        Series{"NoCopies", [] { return NumberUtils::GetRepeatingNumbers(7, 0); }, {}}),
+    [](const ::testing::TestParamInfo<Series>& info) { return std::string(info.param.name); });
+
 class NumberLineGeometry : public ::testing::TestWithParam<Geometry> {};
 
 TEST_P(NumberLineGeometry, CellsAreSizedFromTheScaleAndLaidLeftToRight) {

@@ -113,6 +113,28 @@ TEST(DragButton, AHiddenTileMadeDraggableRaisesItsEventsButDoesNotMove) {
   EXPECT_EQ(s.scene.LogCount("IPS"), 1);
 }
 
+TEST(DragButton, ADropOnAnotherDraggableTileRaisesThatTilesDroppedToo) {
+  TileScene s;
+  // A faded tile made draggable again stays in its slot while dragged, so the finger lifts over
+  // its neighbour, which is not being dragged itself.
+  DragButton& dragged = s.Tile(6);
+  DragButton& under = s.Tile(2);
+  dragged.ToggleVisibility(false);
+  dragged.ToggleDraggable(true);
+  s.scene.harness.RunSeconds(0.3f);
+  Recorder onDragged(dragged, s.scene.harness);
+  Recorder onUnder(under, s.scene.harness);
+  const size_t audio = s.scene.harness.AudioLog().size();
+  s.scene.harness.Drag(dragged.GetNode(), under.GetNode().WorldPosition());
+  s.scene.harness.RunFrames(2);
+  EXPECT_EQ(onUnder.events, std::vector<std::string>{"Dropped"});
+  EXPECT_EQ(onDragged.events, (std::vector<std::string>{"PointerDown", "DragStarted", "Dropped"}));
+  EXPECT_EQ(s.scene.LogCount("IPS"), 1) << "the dragged tile ends its own drag in its frame step";
+  EXPECT_EQ(s.scene.CuesSince(audio), (std::vector<std::string>{"PickNumber", "DropNumber", "DropNumber"}));
+  EXPECT_FALSE(dragged.Dragging());
+  EXPECT_FALSE(under.Dragging());
+}
+
 TEST(DragButton, InitializeRecordsTheSlotMakesTheDropBoxAndShowsTheChosenPicture) {
   TileScene s;
   DragButton& tile = s.Tile(5);

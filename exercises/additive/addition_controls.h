@@ -21,6 +21,15 @@ class AdditionControls final : public ExerciseControls {
 
   bool IsComplete() const override { return _thirdNumberDropped; }
 
+  // --- the steps, run by the drop test with the accepted tile ---
+  // The first addend a: laid over the cells 1 to a, the stack refilled and frozen.
+  void OnFirstNumberDropped(DragButton& tile);
+  // The second addend b: laid over a + 1 to a + b, the partial sum marked, the stack refilled.
+  void OnSecondNumberDropped(DragButton& tile);
+  // The third addend c: laid over a + b + 1 to a + b + c; the sum is written and marked.
+  void OnThirdNumberDropped(DragButton& tile);
+  platform::Routine TutorialRoutine() override;
+
  protected:
   std::string_view ScreenName() const override { return kScreenName; }
   bool TutorialSeen() const override;
@@ -28,13 +37,8 @@ class AdditionControls final : public ExerciseControls {
   void ClearTexts() override;
   // Third once _button2 holds a tile, else second once _button1 does, else first.
   void RouteStep(DragButton& tile) override;
-  platform::Routine TutorialRoutine() override;
 
  private:
-  void OnFirstNumberDropped(DragButton& tile);
-  void OnSecondNumberDropped(DragButton& tile);
-  void OnThirdNumberDropped(DragButton& tile);
-
   platform::Ref<DragButton> _button1;
   platform::Ref<DragButton> _button2;
   platform::Ref<DragButton> _button3;

@@ -19,18 +19,21 @@ class AdditionTwoControls final : public ExerciseControls {
   bool IsComplete() const override { return _secondNumberDropped; }
   bool FirstNumberDropped() const { return _firstNumberDropped; }
 
+  // --- the steps, run by the drop test with the accepted tile ---
+  // The first addend a: laid over the cells 1 to a, the stack refilled and frozen.
+  void OnFirstNumberDropped(DragButton& tile);
+  // The second addend b: laid over a + 1 to a + b; the sum is written and alone stays bright.
+  void OnSecondNumberDropped(DragButton& tile);
+  platform::Routine TutorialRoutine() override;
+
  protected:
   std::string_view ScreenName() const override { return kScreenName; }
   bool TutorialSeen() const override;
   void MarkTutorialSeen() override;
   // The first hit is the first addend; once _button1 holds a tile, the second.
   void RouteStep(DragButton& tile) override;
-  platform::Routine TutorialRoutine() override;
 
  private:
-  void OnFirstNumberDropped(DragButton& tile);
-  void OnSecondNumberDropped(DragButton& tile);
-
   platform::Ref<DragButton> _button1;
   platform::Ref<DragButton> _button2;
   bool _firstNumberDropped = false;

@@ -25,6 +25,13 @@ class ComparisonControls final : public ExerciseControls {
 
   bool IsComplete() const override { return _secondNumberDropped; }
 
+  // --- the steps, run by the drop test with the accepted tile ---
+  // The first number a: laid over the cells 1 to a of the upper tile line; its slot stays empty.
+  void OnFirstNumberDropped(DragButton& tile);
+  // The second number b: laid over the cells 1 to b of the lower tile line; the sign shows.
+  void OnSecondNumberDropped(DragButton& tile);
+  platform::Routine TutorialRoutine() override;
+
  protected:
   std::string_view ScreenName() const override { return kScreenName; }
   bool TutorialSeen() const override;
@@ -36,12 +43,8 @@ class ComparisonControls final : public ExerciseControls {
   // Every box the drop touched switches the tile to fit mode before it is tested.
   void OnBoxExamined(DragButton& tile) override;
   void RouteStep(DragButton& tile) override;
-  platform::Routine TutorialRoutine() override;
 
  private:
-  void OnFirstNumberDropped(DragButton& tile);
-  void OnSecondNumberDropped(DragButton& tile);
-
   platform::Ref<DragButton> _button1;
   platform::Ref<DragButton> _button2;
   bool _firstNumberDropped = false;

@@ -36,6 +36,13 @@ class SubtractionControls final : public ExerciseControls {
   // The plate laid for the latest minuend, or null.
   DragButton* Plate() const { return _button.Get(); }
 
+  // The subtrahend m: laid over the last m cells of the plate and faded; the difference is
+  // written, marked and shown on the plate.
+  void OnSecondNumberDropped(DragButton& tile);
+  // Only one cell, drawn at random from 1 to 20, chooses from now on (without the cue, once).
+  Number* SelectRandomNumber();
+  platform::Routine TutorialRoutine() override;
+
  protected:
   std::string_view ScreenName() const override { return kScreenName; }
   bool TutorialSeen() const override;
@@ -47,12 +54,8 @@ class SubtractionControls final : public ExerciseControls {
   void RouteStep(DragButton& tile) override;
   // Any tile while no minuend has been chosen; afterwards the tile drawn before stays.
   DragButton* DrawTutorialTile() override;
-  platform::Routine TutorialRoutine() override;
 
  private:
-  void OnSecondNumberDropped(DragButton& tile);
-  // Only one cell, drawn at random from 1 to 20, chooses from now on (without the cue, once).
-  Number* SelectRandomNumber();
   void RemoveCellListeners();
 
   platform::Ref<DragButton> _button;   // the latest plate

@@ -68,6 +68,21 @@ class ExerciseControls : public platform::Component {
   // Starts the guided tutorial unless one runs or has run on this screen.
   void StartTutorial();
 
+  // --- the frame's operations, by the names the screens use for them ---
+  // Subscribed to every listened tile's drag start: remembers the tile being dragged.
+  virtual void DragButton_DragStarted(DragButton& tile, const platform::PointerEventData& data);
+  // Subscribed to every listened tile's drop: overlap query into the five-slot buffer, the first
+  // accepted field wins and runs the next step; otherwise the tile flies back.
+  virtual void DragButton_Dropped(DragButton& tile);
+  // After a miss during a tutorial: the hand goes, a new one comes, the routine starts over.
+  void ResetTutorial();
+  // Makes every configured tile undraggable, then draws a filled stack slot whose tile's number is
+  // at most `bound` and makes that tile draggable. Null when no filled slot qualifies.
+  DragButton* SelectRandomDraggableButton(int bound = kAnyTile);
+  // The exercise's tutorial script, built from the blocks below; runs once started on this
+  // controller.
+  virtual platform::Routine TutorialRoutine() = 0;
+
   // --- what the screen shows about itself (read by tests and the screen) ---
   int LineLength() const { return _lineLength; }
   // True once a tutorial has been started on this screen (it stays true after it ended).
@@ -88,8 +103,6 @@ class ExerciseControls : public platform::Component {
   virtual void MarkTutorialSeen() = 0;
   // Runs the step handler of the next open step for a tile accepted on a field.
   virtual void RouteStep(DragButton& tile) = 0;
-  // The exercise's tutorial script, built from the blocks below.
-  virtual platform::Routine TutorialRoutine() = 0;
 
   // --- the frame's steps, overridable where an exercise departs from them ---
   // Start-up on the first frame: refresh hidden, tiles initialised and listened to, texts
@@ -108,10 +121,6 @@ class ExerciseControls : public platform::Component {
   // The tile the tutorial points at when it (re)starts.
   virtual DragButton* DrawTutorialTile();
 
-  // --- handlers subscribed to the tiles ---
-  virtual void DragButton_DragStarted(DragButton& tile, const platform::PointerEventData& data);
-  // The drop test: overlap query into the five-slot buffer, first accepted field wins.
-  virtual void DragButton_Dropped(DragButton& tile);
 
   // --- start-up blocks ---
   // Initialize(false) and the two handlers on every configured tile (and the selected icon).
@@ -144,25 +153,20 @@ class ExerciseControls : public platform::Component {
   // Takes the tile out of its slot, refills the emptied slots and listens to the new tiles (with
   // the selected icon). Returns the new tiles.
   std::vector<DragButton*> RefillStack(DragButton& tile);
-  // Makes every configured tile undraggable, then draws a filled stack slot whose tile's number is
-  // at most `bound` and makes that tile draggable. Null when no filled slot qualifies.
-  DragButton* SelectRandomDraggableButton(int bound = kAnyTile);
-  // After a miss during a tutorial: the hand goes, a new one comes, the routine starts over.
-  void ResetTutorial();
 
   // --- tutorial script blocks ---
-  // Waits until the last piece of the screen has slid in; the hand, hidden until then, shows.
+  // Waits until the last piece of the screen has slid in (the hand stands still until then).
   platform::WaitUntil WaitForScreen();
   // The world position of the drop field, read now.
   platform::Vec2 CaptureTarget() const;
   // Writes the pointed tile's node name to the debug log (nothing when there is no tile).
   void LogTutorialTile();
-  // The hand shows and glides again and again from the pointed tile (where it lies now) to
-  // `target`; nothing happens when there is no tile to point at.
+  // The hand glides again and again from the pointed tile (where it lies now) to `target`;
+  // nothing happens when there is no tile to point at.
   void PointAt(platform::Vec2 target);
   // The next tile to point at (drawn with `bound`), and the hand stops where it is.
   void NextTutorialTile(int bound = kAnyTile);
-  // The seen flag is stored and the hand shows, pulsing over the refresh button.
+  // The seen flag is stored and the hand pulses over the refresh button.
   void FinishTutorial();
 
   void StopTutorialHand();

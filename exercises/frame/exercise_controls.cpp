@@ -60,8 +60,6 @@ void ExerciseControls::StartTutorial() {
     hand.SetParent(_gameUIParent.Get(), true);
     hand.SetAsLastSibling();
     _tutorialHand = hand.GetComponentInChildren<TutorialHand>(true);
-    // Hidden until the screen has slid in: meanwhile it would hang alone mid-screen.
-    hand.SetActive(false);
   }
   _tutorialRoutine = StartRoutine(TutorialRoutine());
 }
@@ -253,10 +251,8 @@ platform::WaitUntil ExerciseControls::WaitForScreen() {
   Ref<ExerciseControls> self(this);
   return platform::WaitUntil([self] {
     if (!self) return false;
-    const bool slidIn = !self->_lastSlide || self->_lastSlide->IsSlideComplete();
-    // The hand shows from the moment the screen stands still.
-    if (slidIn && self->_tutorialHand) self->_tutorialHand->GetNode().SetActive(true);
-    return slidIn;
+    // A screen without a sliding piece stands still from the start.
+    return !self->_lastSlide || self->_lastSlide->IsSlideComplete();
   });
 }
 
@@ -270,7 +266,6 @@ void ExerciseControls::LogTutorialTile() {
 
 void ExerciseControls::PointAt(Vec2 target) {
   if (!_tutorialHand || !_tutorialDragButton) return;
-  _tutorialHand->GetNode().SetActive(true);
   _tutorialHand->MoveTo(_tutorialDragButton->GetNode().WorldPosition(), target);
 }
 
@@ -283,10 +278,7 @@ void ExerciseControls::NextTutorialTile(int bound) {
 
 void ExerciseControls::FinishTutorial() {
   MarkTutorialSeen();
-  if (_tutorialHand && _refreshButton) {
-    _tutorialHand->GetNode().SetActive(true);
-    _tutorialHand->HoverOver(_refreshButton->WorldPosition());
-  }
+  if (_tutorialHand && _refreshButton) _tutorialHand->HoverOver(_refreshButton->WorldPosition());
 }
 
 void ExerciseControls::StopTutorialHand() {

@@ -73,11 +73,15 @@ class TutorialWaitsForTheScreen : public ::testing::TestWithParam<const char*> {
 
 TEST_P(TutorialWaitsForTheScreen, TheHandMovesOnlyOnceEveryPieceHasSlidIn) {
   Screen s(GetParam(), {});
-  s.H().RunFrames(3);
+  s.H().RunFrames(1);
   ASSERT_NE(s.Hand(), nullptr);
+  // The hand is there from the first frame, standing still while the pieces slide in.
+  EXPECT_TRUE(s.HandShown());
+  const Vec2 standing = s.Hand()->GetNode().WorldPosition();
+  s.H().RunFrames(3);
   ASSERT_FALSE(s.SlidIn());
   EXPECT_FALSE(s.Hand()->Seq() && s.Hand()->Seq()->IsActive());
-  EXPECT_FALSE(s.HandShown()) << "no hand hangs about while the screen slides in";
+  ExpectNear(s.Hand()->GetNode().WorldPosition(), standing, "the hand stands still meanwhile");
   s.WaitForSlideIn();
   s.H().RunFrames(2);
   EXPECT_TRUE(s.HandShown());

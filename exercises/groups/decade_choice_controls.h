@@ -32,6 +32,22 @@ class DecadeChoiceControls : public ExerciseControls {
   void OnLeftArrowClicked();
   void OnRightArrowClicked();
 
+  // --- the drop and the tutorial, callable by the names the screen's parts know them by ---
+  // Remembers the tile being dragged.
+  using ExerciseControls::DragButton_DragStarted;
+  // The drop test: a tile over the field is laid, any other flies back.
+  using ExerciseControls::DragButton_Dropped;
+  // After a miss during a tutorial: a new hand, and the routine from its first open step.
+  using ExerciseControls::ResetTutorial;
+  // The tutorial's pick: every cell's taps removed, then one cell (a decade when `range`, else a
+  // number in view) made the only one that reacts. Null when the line has no such cell.
+  Number* SelectRandomNumber(bool range);
+  // Every configured tile undraggable, then a stack tile drawn whose number is at most the bound
+  // (or equals the tile drawn before); when no filled slot qualifies, any filled slot.
+  DragButton* SelectRandomDraggableButton();
+  // The tutorial's script: a decade, then a number, then a tile glides to the field.
+  platform::Routine TutorialRoutine() override;
+
   // --- what the screen shows about itself ---
   bool RangeSelected() const { return _rangeSelected; }
   bool NumberSelected() const { return _numberSelected; }
@@ -53,21 +69,14 @@ class DecadeChoiceControls : public ExerciseControls {
   void OnMiss(DragButton& tile) override;
   // The tutorial draws its tile itself in the drag step; a restart keeps the tile drawn last.
   DragButton* DrawTutorialTile() override { return _tutorialDragButton.Get(); }
-  platform::Routine TutorialRoutine() override;
 
   // Every cell's tap calls `onTap` with the cell's value (after the cells' own taps are removed).
   void BindCells(const std::function<void(int)>& onTap, bool withCue);
-  // The tutorial's pick: every cell's taps removed, then one cell (a decade when `range`, else a
-  // number in view) made the only one that reacts. Null when the line has no such cell.
-  Number* SelectRandomNumber(bool range);
   // The index of the number cell the tutorial points at, among the cells in view after the
   // decade choice.
   virtual int PickNumberIndex() = 0;
   // The largest tile number the tutorial may point at in its drag step.
   virtual int TutorialTileBound() const = 0;
-  // Every configured tile undraggable, then a stack tile drawn whose number is at most the bound
-  // (or equals the tile drawn before); when no filled slot qualifies, any filled slot.
-  DragButton* SelectRandomDraggableButton();
 
   // The number line's length changes with the number chosen, so it is kept here.
   int _lineLength;

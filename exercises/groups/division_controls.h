@@ -27,6 +27,8 @@ class DivisionControls final : public DecadeChoiceControls {
 
   void RangeSelection(int number) override;
   void NumberSelection(int number) override;
+  // Lays an accepted divisor tile as the next group left of the last; completes the division.
+  void OnNumberDropped(DragButton& tile);
 
   // --- what the screen shows about itself ---
   int Quotient() const { return resultNumber; }
@@ -45,7 +47,6 @@ class DivisionControls final : public DecadeChoiceControls {
   int TutorialTileBound() const override { return lhsNumber; }
 
  private:
-  void OnNumberDropped(DragButton& tile);
   void ShowUndefined(DragButton& tile);
 
   int resultNumber = 0;

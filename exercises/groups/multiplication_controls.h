@@ -20,19 +20,22 @@ class MultiplicationControls final : public RepeatedGroupControls {
   bool ZeroMode() const { return _numberDropped && rhsNumber == 0; }
   bool IsComplete() const override { return !ZeroMode() && RepeatedGroupControls::IsComplete(); }
 
+  // Before anything is laid, the dragged tile's number previews the product "0 × n = 0".
+  void DragButton_DragStarted(DragButton& tile, const platform::PointerEventData& data) override;
+  // A fresh tile pressed before anything is laid previews its product as a drag does.
+  void DragButton_PointerDown(DragButton& tile, const platform::PointerEventData& data);
+  // Lays an accepted tile as the next group, writes the texts and shows only the product's cell.
+  void OnNumberDropped(DragButton& tile);
+
  protected:
   std::string_view ScreenName() const override { return kScreenName; }
   bool TutorialSeen() const override;
   void MarkTutorialSeen() override;
   void RouteStep(DragButton& tile) override { OnNumberDropped(tile); }
-  // Before anything is laid, the dragged tile's number previews the product "0 × n = 0".
-  void DragButton_DragStarted(DragButton& tile, const platform::PointerEventData& data) override;
   void ListenToFreshTile(DragButton& tile) override;
 
  private:
-  void DragButton_PointerDown(DragButton& tile, const platform::PointerEventData& data);
   void ShowPreview(DragButton& tile);
-  void OnNumberDropped(DragButton& tile);
 };
 
 }  // namespace game

@@ -31,6 +31,18 @@ class RepeatedGroupControls : public ExerciseControls {
   // Builds the number line again so that `count` cells are in view, and lays every tile anew.
   void SetBottomLineNumberCount(int count);
 
+  // --- the drop and the tutorial, callable by the names the screen's parts know them by ---
+  // Remembers the tile being dragged.
+  using ExerciseControls::DragButton_DragStarted;
+  // The drop test: a tile over the field is laid as the next group, any other flies back.
+  using ExerciseControls::DragButton_Dropped;
+  // After a miss during a tutorial: a new hand, a new tile, the routine from its start.
+  using ExerciseControls::ResetTutorial;
+  // Every configured tile undraggable, then one stack tile drawn and made draggable.
+  using ExerciseControls::SelectRandomDraggableButton;
+  // The tutorial's script: the hand glides from the drawn tile to the field until a tile is laid.
+  platform::Routine TutorialRoutine() override;
+
   // --- what the screen shows about itself ---
   int PlacedButtonCount() const { return _placedButtonCount; }
   int CurrentVisibleNumberCount() const { return _currentVisibleNumberCount; }
@@ -44,7 +56,6 @@ class RepeatedGroupControls : public ExerciseControls {
   // A placed tile stays listened to but is disabled, so that it raises nothing more.
   void OnHit(DragButton& tile) override;
   void OnMiss(DragButton& tile) override;
-  platform::Routine TutorialRoutine() override;
 
   // Scrolls so that cell p is the rightmost in view, or widens the view by one step.
   void ShowCount(int p);

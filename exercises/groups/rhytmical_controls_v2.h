@@ -26,6 +26,8 @@ class RhytmicalControlsv2 final : public DecadeChoiceControls {
 
   void RangeSelection(int number) override;
   void NumberSelection(int number) override;
+  // Lays an accepted tile as the next jump back, left of the last; completes the count.
+  void OnNumberDropped(DragButton& tile);
 
   int Quotient() const { return resultNumber; }
   int Remainder() const { return reminderNumber; }
@@ -41,7 +43,6 @@ class RhytmicalControlsv2 final : public DecadeChoiceControls {
   int TutorialTileBound() const override { return lhsNumber; }
 
  private:
-  void OnNumberDropped(DragButton& tile);
 
   int resultNumber = 0;
   int reminderNumber = 0;

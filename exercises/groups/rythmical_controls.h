@@ -13,14 +13,14 @@ class RythmicalControls final : public RepeatedGroupControls {
  public:
   static constexpr std::string_view kScreenName = "Rythmical";
 
+  // Lays an accepted tile as the next jump and shows only the count's cell.
+  void OnNumberDropped(DragButton& tile);
+
  protected:
   std::string_view ScreenName() const override { return kScreenName; }
   bool TutorialSeen() const override;
   void MarkTutorialSeen() override;
   void RouteStep(DragButton& tile) override { OnNumberDropped(tile); }
-
- private:
-  void OnNumberDropped(DragButton& tile);
 };
 
 }  // namespace game

@@ -21,6 +21,8 @@ class RythmicalControlsv2 final : public DecadeChoiceControls {
 
   void RangeSelection(int number) override;
   void NumberSelection(int number) override;
+  // Lays an accepted tile as a jump forward or back from the count reached.
+  void OnNumberDropped(DragButton& tile);
 
   // --- what the screen shows about itself ---
   // The count reached by the jumps laid so far (the starting number before the first).
@@ -43,7 +45,6 @@ class RythmicalControlsv2 final : public DecadeChoiceControls {
  private:
   // A drop at or right of the count's cell counts forward, one left of it counts back.
   bool IsForward(const DragButton& tile) const;
-  void OnNumberDropped(DragButton& tile);
   // The jump's tile has slid into place: the stack comes back unless counting is over.
   void OnJumpPlaced(DragButton* tile, int currentCount, int n, bool forward);
 

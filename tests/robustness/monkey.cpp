@@ -55,10 +55,18 @@ constexpr int kInvariantExit = 3;
 constexpr float kSettledSeconds = 1.5f;
 
 // What a child play leaves for its parent, in memory shared across fork.
+// The nine keys the game stores, in the order the main menu writes them.
+const char* const kKeys[] = {"Music",       "Sound",       "SelectedIcon", "addTutorial", "subTutorial",
+                             "multTutorial", "divTutorial", "compTutorial", "rythmTutorial"};
+constexpr int kKeyCount = 9;
+
 struct Shared {
   std::atomic<long> current;
   std::atomic<int> failed;
   std::atomic<long> failedAt;
+  long screenOpenedAt;
+  char screen[64];
+  int storedAtOpen[kKeyCount];
   char category[64];
   char what[8192];
   Figures figures;
@@ -96,15 +104,21 @@ std::string TextOf(const platform::Ref<platform::Text>& label) { return label ? 
 
 class Player {
  public:
-  Player(const Config& config, Shared& shared, bool narrate)
-      : _config(config), _shared(shared), _narrate(narrate),
-        _harness(GameHarness::Options{.culture = config.culture, .seed = config.seed, .rhythm = config.rhythm}) {
+  Player(const Config& config, Shared& shared, long narrateFrom)
+      : _config(config), _shared(shared), _narrateFrom(narrateFrom),
+        _harness(GameHarness::Options{.culture = config.culture, .seed = config.seed, .rhythm = config.rhythm,
+                                      .stored = config.stored}) {
     _harness.World().GetLog().SetKeep(false);
   }
 
   void Run(const std::vector<Event>& events) {
     _harness.Boot();
+    if (!_config.startScreen.empty()) {
+      _harness.OpenScreen(_config.startScreen);
+      _harness.RunFrames(2);
+    }
     _lastScreen = _harness.CurrentScreen();
+    NoteScreenOpened();
     for (size_t i = 0; i < events.size(); ++i) {
       _index = static_cast<long>(i);
       _shared.current.store(_index);
@@ -193,7 +207,8 @@ class Player {
   // --- playing --------------------------------------------------------------------------------
 
   void Say(const std::string& line) {
-    if (_narrate) std::printf("  #%ld %s\n", _index, line.c_str());
+    if (_narrateFrom >= 0 && _index >= _narrateFrom)
+      std::printf("  #%ld on \"%s\": %s\n", _index, _harness.CurrentScreen().c_str(), line.c_str());
   }
 
   // Frames of 1/60 s. Only the last one is drawn: drawing every frame costs most of a frame's
@@ -382,6 +397,18 @@ class Player {
     if (_harness.CurrentScreen() != _lastScreen) {
       Frames(2);
       ++_shared.figures.screensOpened;
+      NoteScreenOpened();
+    }
+  }
+
+  // What a shrinker needs to begin a play right on this screen.
+  void NoteScreenOpened() {
+    _shared.screenOpenedAt = _index;
+    CopyText(_shared.screen, sizeof _shared.screen, _harness.CurrentScreen());
+    const std::map<std::string, int> stored = _harness.StoredSettings();
+    for (int k = 0; k < kKeyCount; ++k) {
+      auto it = stored.find(kKeys[k]);
+      _shared.storedAtOpen[k] = it == stored.end() ? -1 : it->second;
     }
   }
 
@@ -418,8 +445,9 @@ class Player {
   }
 
   // Every tile is in a slot, laid on a line, or one of the screen's own tiles (a zero tile);
-  // none is in two slots; once things have settled, none is in a slot and on a line, and every
-  // tile in a slot lies at its slot on the screen.
+  // none is in two slots; once things have settled, every tile in a slot that is not laid on a
+  // line rests at its slot on the screen, and no two tiles rest on the same spot. (The tile of an
+  // exercise's last step is laid on the line but keeps its slot, by design.)
   void CheckTiles() {
     std::vector<const Node*> areas;
     for (auto* line : Live<game::NumberLineController>())
@@ -433,6 +461,7 @@ class Player {
       for (auto& ref : controls->_draggableButtons)
         if (ref) configured.insert(ref.Get());
 
+    std::vector<std::pair<std::string, Vec2>> resting;
     for (auto* t : Live<game::DragButton>()) {
       const Node& n = t->GetNode();
       const std::string name = "tile '" + n.Name() + "' (" + std::to_string(t->Number()) + ")";
@@ -440,11 +469,19 @@ class Player {
       bool onLine = false;
       for (const Node* area : areas) onLine = onLine || n.IsDescendantOf(*area);
       if (slots > 1) Fail("tile-twice", name + " sits in " + std::to_string(slots) + " slots");
-      // Some screens take a laid tile out of its slot only when its placement has ended.
-      if (slots == 1 && onLine && _settled) Fail("tile-twice", name + " sits in a slot and lies on a line");
       if (slots == 0 && !onLine && !configured.count(t))
         Fail("tile-lost", name + " is in no slot and on no line, at " + Fmt(Center(n)));
-      if (_settled && slots == 1 && !t->Dragging()) {
+      // A laid tile may be scrolled out of view sideways, never above or below the screen.
+      if (_settled && onLine && (Center(n).y < 0 || Center(n).y > Screen().y))
+        Fail("tile-off-screen", name + " lies on a line but off the screen at " + Fmt(Center(n)));
+      if (_settled && !onLine && !t->Dragging()) {
+        const Vec2 c = Center(n);
+        for (auto& [other, at] : resting)
+          if (std::fabs(at.x - c.x) < 1.0f && std::fabs(at.y - c.y) < 1.0f)
+            Fail("tile-twice", name + " rests on the same spot as tile '" + other + "', at " + Fmt(c));
+        resting.emplace_back(n.Name(), c);
+      }
+      if (_settled && slots == 1 && !onLine && !t->Dragging()) {
         Vec2 at = t->AnchoredPosition();
         Vec2 slot = t->OriginalPosition();
         if (std::fabs(at.x - slot.x) > 1.0f || std::fabs(at.y - slot.y) > 1.0f)
@@ -535,7 +572,7 @@ class Player {
 
   Config _config;
   Shared& _shared;
-  bool _narrate;
+  long _narrateFrom;
   GameHarness _harness;
   long _index = -1;
   bool _settled = false;
@@ -580,7 +617,7 @@ std::vector<Event> MakeEvents(uint32_t seed, int count) {
   return events;
 }
 
-Outcome PlayInChild(const Config& config, const std::vector<Event>& events, bool narrate) {
+Outcome PlayInChild(const Config& config, const std::vector<Event>& events, long narrateFrom) {
   auto* shared = static_cast<Shared*>(
       mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
   Outcome outcome;
@@ -591,6 +628,7 @@ Outcome PlayInChild(const Config& config, const std::vector<Event>& events, bool
   }
   new (shared) Shared{};
   shared->current.store(-1);
+  shared->screenOpenedAt = -1;
   std::fflush(stdout);
   std::fflush(stderr);
   const pid_t pid = fork();
@@ -598,7 +636,7 @@ Outcome PlayInChild(const Config& config, const std::vector<Event>& events, bool
     int code = 0;
     try {
       {
-        Player player(config, *shared, narrate);
+        Player player(config, *shared, narrateFrom);
         player.Run(events);
       }
 #ifdef MONKEY_LEAK_CHECK
@@ -635,6 +673,12 @@ Outcome PlayInChild(const Config& config, const std::vector<Event>& events, bool
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   g_lastFigures = shared->figures;
+  auto noteScreen = [&](Outcome& o) {
+    o.screenOpenedAt = shared->screenOpenedAt;
+    o.screen = shared->screen;
+    for (int k = 0; k < kKeyCount; ++k)
+      if (shared->storedAtOpen[k] >= 0) o.storedAtOpen[kKeys[k]] = shared->storedAtOpen[k];
+  };
   if (hung) {
     outcome = {true, shared->current.load(), "the play did not end in time (an endless loop?)", "hang"};
   } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
@@ -651,18 +695,40 @@ Outcome PlayInChild(const Config& config, const std::vector<Event>& events, bool
                                                  " (a sanitizer report is above)",
                "crash"};
   }
+  if (outcome.failed) noteScreen(outcome);
   munmap(shared, sizeof(Shared));
   return outcome;
 }
 
-std::vector<Event> Shrink(const Config& config, std::vector<Event> events, const Outcome& failure, int maxPlays) {
+std::vector<Event> Shrink(Config& config, std::vector<Event> events, const Outcome& failure, int maxPlays,
+                          double maxSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+  auto inTime = [&] { return std::chrono::steady_clock::now() < deadline; };
   if (failure.failedAt >= 0 && static_cast<size_t>(failure.failedAt) + 1 < events.size())
     events.resize(static_cast<size_t>(failure.failedAt) + 1);
   int plays = 0;
+  // Everything of a screen begins when it opens, but for the stored settings (and the random
+  // numbers drawn so far): a play that opens the failing screen at once, with those settings,
+  // often fails alike in a few events.
+  if (failure.screenOpenedAt >= 0 && !failure.screen.empty() && failure.screen != "MainMenu" &&
+      failure.failedAt > failure.screenOpenedAt) {
+    Config direct = config;
+    direct.startScreen = failure.screen;
+    direct.stored = failure.storedAtOpen;
+    std::vector<Event> tail(events.begin() + failure.screenOpenedAt + 1, events.end());
+    Outcome o = PlayInChild(direct, tail);
+    ++plays;
+    if (o.failed && o.category == failure.category) {
+      config = direct;
+      if (o.failedAt >= 0 && static_cast<size_t>(o.failedAt) + 1 < tail.size())
+        tail.resize(static_cast<size_t>(o.failedAt) + 1);
+      events = std::move(tail);
+    }
+  }
   size_t chunk = std::max<size_t>(1, events.size() / 2);
-  while (plays < maxPlays) {
+  while (plays < maxPlays && inTime()) {
     bool removed = false;
-    for (size_t start = 0; start < events.size() && plays < maxPlays;) {
+    for (size_t start = 0; start < events.size() && plays < maxPlays && inTime();) {
       std::vector<Event> candidate(events.begin(), events.begin() + static_cast<long>(start));
       candidate.insert(candidate.end(), events.begin() + static_cast<long>(std::min(events.size(), start + chunk)),
                        events.end());
@@ -699,6 +765,17 @@ std::string Describe(const std::vector<Event>& events) {
            std::to_string(e.b) + "u, " + std::to_string(e.c) + "u}";
   }
   return out;
+}
+
+std::string Describe(const Config& config) {
+  std::string out = "monkey::Config config{" + std::to_string(config.seed) + "u, \"" + config.culture + "\", \"" +
+                    config.rhythm + "\", \"" + config.startScreen + "\", {";
+  bool first = true;
+  for (auto& [key, value] : config.stored) {
+    out += std::string(first ? "" : ", ") + "{\"" + key + "\", " + std::to_string(value) + "}";
+    first = false;
+  }
+  return out + "}};";
 }
 
 const Figures& LastFigures() { return g_lastFigures; }

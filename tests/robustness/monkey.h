@@ -7,6 +7,7 @@
 // one that still fails, and printed so that it can be pasted into a pinning test.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ struct Config {
   uint32_t seed = 1;
   std::string culture = "en-US";
   std::string rhythm = "skip";
+  // Where the play begins once the game has booted: the main menu, or (for a shrunk list) the
+  // screen on which a failure showed, opened directly with the settings stored as they were.
+  std::string startScreen;
+  std::map<std::string, int> stored;
 };
 
 // The list of `count` events that a seed makes (independent of the game's state).
@@ -44,14 +49,26 @@ struct Outcome {
   long failedAt = -1;       // index of the event after which the failure showed
   std::string what;         // the broken invariant, or how the process ended
   std::string category;     // a short name of the failure, kept while shrinking
+  // The event that opened the screen the failure showed on (-1: the play began there), the
+  // screen's name and the settings stored at that moment.
+  long screenOpenedAt = -1;
+  std::string screen;
+  std::map<std::string, int> storedAtOpen;
 };
 
 // Plays the events from the start-up screen in a child process and reports how it ended.
-// With `narrate`, the child prints one line per event saying what it touched.
-Outcome PlayInChild(const Config& config, const std::vector<Event>& events, bool narrate = false);
+// From event `narrateFrom` on (never when negative) the child prints one line per event saying
+// what it touched.
+Outcome PlayInChild(const Config& config, const std::vector<Event>& events, long narrateFrom = -1);
 
-// Shrinks a failing list to a shorter one that fails in the same way (within `maxPlays` plays).
-std::vector<Event> Shrink(const Config& config, std::vector<Event> events, const Outcome& failure, int maxPlays);
+// Shrinks a failing list to a shorter one that fails in the same way, within `maxPlays` plays
+// and about `maxSeconds` (a play of a long list replays all of it, so both are needed). It first
+// tries to begin right on the failing screen (which may change `config`), then drops chunks.
+std::vector<Event> Shrink(Config& config, std::vector<Event> events, const Outcome& failure, int maxPlays,
+                          double maxSeconds);
+
+// The config as a line of C++ (pasteable into a test).
+std::string Describe(const Config& config);
 
 // "{Kind::DragTile, 1, 2, 3}, …" — pasteable into a test.
 std::string Describe(const std::vector<Event>& events);

@@ -1,11 +1,12 @@
-// Faults that monkey play found, each pinned twice: as the scene a child would play, and as the
-// shrunk event list that first showed it.
+// Faults that monkey play found, each pinned as the scene a child would play (and, where the game
+// still plays the same way, as the shrunk event list that first showed it).
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "exercises/additive/subtraction_controls.h"
 #include "exercises/groups/division_controls.h"
 #include "platform/ui.h"
 #include "testing/game_harness.h"
@@ -13,6 +14,7 @@
 #include "widgets/drag_button.h"
 #include "widgets/number.h"
 #include "widgets/number_line_controller.h"
+#include "widgets/number_stack_controls.h"
 
 namespace {
 
@@ -91,6 +93,47 @@ TEST(MonkeyFindings, Seed8ZeroTileHeldThroughTheTutorialsDragStep) {
   };
   const monkey::Outcome outcome = monkey::PlayInChild(config, events);
   EXPECT_FALSE(outcome.failed) << outcome.what;
+}
+
+// After a subtraction the child may tap the difference to go on subtracting from it. The new
+// minuend shows at once; the old subtrahend and difference must not stay beside it as a false
+// equation ("9 − 3 = 9"). First seen with seed 121 in Turkish, after 34,388 events.
+TEST(MonkeyFindings, ChoosingTheDifferenceAsTheNextMinuendNeverShowsAFalseEquation) {
+  GameHarness::Options options;
+  options.stored = {{"subTutorial", 1}};
+  GameHarness game(options);
+  game.Boot();
+  game.OpenScreen("Subtraction");
+  game.RunSeconds(2.5f);
+  auto* subtraction = game.FindComponent<game::SubtractionControls>();
+  ASSERT_NE(subtraction, nullptr);
+  auto* line = subtraction->_numberLineControls.Get();
+  auto* stack = subtraction->_numberStack.Get();
+  ASSERT_TRUE(line && stack && subtraction->_fieldInteractable);
+  auto texts = [&] {
+    return std::string("\"") + subtraction->lhs->GetText() + "\" − \"" + subtraction->rhs->GetText() + "\" = \"" +
+           subtraction->result->GetText() + "\"";
+  };
+  auto agrees = [&] {
+    const std::string r = subtraction->result->GetText();
+    if (r.empty()) return true;
+    return r == std::to_string(std::stoi(subtraction->lhs->GetText()) - std::stoi(subtraction->rhs->GetText()));
+  };
+
+  game.Tap(line->At(12)->GetNode());
+  game.RunSeconds(1.0f);
+  game::DragButton* three = stack->Slot(2);
+  ASSERT_NE(three, nullptr);
+  ASSERT_EQ(three->Number(), 3);
+  game.DragTo(three->GetNode(), *subtraction->_fieldInteractable);
+  game.RunSeconds(1.0f);
+  ASSERT_EQ(subtraction->result->GetText(), "9") << texts();
+
+  // Only the difference's cell still reacts; the child taps it.
+  game.Tap(line->At(9)->GetNode());
+  game.RunSeconds(1.0f);
+  EXPECT_EQ(subtraction->lhs->GetText(), "9");
+  EXPECT_TRUE(agrees()) << "the screen shows " << texts();
 }
 
 }  // namespace

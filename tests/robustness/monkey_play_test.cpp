@@ -5,9 +5,11 @@
 //                             first + v × seeds on, so that no two variants play the same list
 //   NUMBERPATH_MONKEY_ONLY_SEED  plays that one seed (with a --gtest_filter for the variant)
 //   NUMBERPATH_MONKEY_SHRINK_PLAYS  plays spent shrinking a failing list (default 80)
+//   NUMBERPATH_MONKEY_SHRINK_SECONDS  and about how long (default 180)
 // A failing seed prints the seed, the shortest event list found that still fails (pasteable into
 // a pinning test) and what each of its events touched.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -39,6 +41,7 @@ TEST_P(MonkeyPlay, RandomPlayKeepsEveryInvariant) {
   const int events = EnvInt("NUMBERPATH_MONKEY_EVENTS", 5000);
   const int firstSeed = EnvInt("NUMBERPATH_MONKEY_SEED", 1);
   const int shrinkPlays = EnvInt("NUMBERPATH_MONKEY_SHRINK_PLAYS", 80);
+  const int shrinkSeconds = EnvInt("NUMBERPATH_MONKEY_SHRINK_SECONDS", 180);
   const int onlySeed = EnvInt("NUMBERPATH_MONKEY_ONLY_SEED", 0);
   monkey::Config config;
   config.culture = GetParam().culture;
@@ -60,13 +63,18 @@ TEST_P(MonkeyPlay, RandomPlayKeepsEveryInvariant) {
     total.checks += f.checks;
     if (!outcome.failed) continue;
 
-    std::printf("monkey: seed %u (%s, --rhythm %s) failed after event %ld: %s\nshrinking…\n", config.seed,
-                config.culture.c_str(), config.rhythm.c_str(), outcome.failedAt, outcome.what.c_str());
-    std::vector<monkey::Event> shrunk = monkey::Shrink(config, list, outcome, shrinkPlays);
-    std::printf("monkey: the shortest list found (%zu events) for seed %u (%s, --rhythm %s):\n%s\n", shrunk.size(),
-                config.seed, config.culture.c_str(), config.rhythm.c_str(), monkey::Describe(shrunk).c_str());
+    std::printf("monkey: seed %u (%s, --rhythm %s) failed after event %ld: %s\nthe events before it:\n",
+                config.seed, config.culture.c_str(), config.rhythm.c_str(), outcome.failedAt, outcome.what.c_str());
+    std::vector<monkey::Event> played(list.begin(), list.begin() + std::min<long>(outcome.failedAt + 1, events));
+    monkey::PlayInChild(config, played, std::max<long>(0, outcome.failedAt - 30));
+    std::printf("monkey: shrinking (at most %d plays, about %d s)…\n", shrinkPlays, shrinkSeconds);
+    monkey::Config shrunkConfig = config;
+    std::vector<monkey::Event> shrunk = monkey::Shrink(shrunkConfig, list, outcome, shrinkPlays, shrinkSeconds);
+    std::printf("monkey: the shortest list found (%zu events) for seed %u (%s, --rhythm %s):\n%s\n%s\n",
+                shrunk.size(), config.seed, config.culture.c_str(), config.rhythm.c_str(),
+                monkey::Describe(shrunkConfig).c_str(), monkey::Describe(shrunk).c_str());
     std::printf("monkey: what it does:\n");
-    const monkey::Outcome again = monkey::PlayInChild(config, shrunk, true);
+    const monkey::Outcome again = monkey::PlayInChild(shrunkConfig, shrunk, 0);
     ADD_FAILURE() << "seed " << config.seed << " (" << config.culture << ", --rhythm " << config.rhythm
                   << "): " << outcome.what << "\nshrunk to " << shrunk.size() << " events: "
                   << (again.failed ? again.what : std::string("(the shrunk list no longer fails alone)"));
@@ -74,7 +82,8 @@ TEST_P(MonkeyPlay, RandomPlayKeepsEveryInvariant) {
   }
   std::printf("monkey (%s, --rhythm %s): %d seeds from %d, %ld events, %ld screens opened, %ld returns to the "
               "menu, %ld drags, %ld invariant checks, 0 crashes, 0 invariant breaks\n",
-              config.culture.c_str(), config.rhythm.c_str(), seeds, firstSeed + GetParam().index * seeds, total.events, total.screensOpened,
+              config.culture.c_str(), config.rhythm.c_str(), onlySeed > 0 ? 1 : seeds,
+              onlySeed > 0 ? onlySeed : firstSeed + GetParam().index * seeds, total.events, total.screensOpened,
               total.menuReturns, total.tilesDropped, total.checks);
 }
 

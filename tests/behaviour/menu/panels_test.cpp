@@ -72,6 +72,31 @@ INSTANTIATE_TEST_SUITE_P(Menu, PanelButtons,
                                            PanelCase{"ShopButton", "ShopPanel", "ShopCloseButton"}),
                          [](const auto& info) { return std::string(info.param.panel); });
 
+TEST_P(PanelButtons, EveryHideTellsTheMenuOnceAndFreesBothPanelButtonsWhateverTheyWereBefore) {
+  GameHarness game;
+  BootToMenu(game);
+  game::Panel* panel = Node(game, GetParam().panel).GetComponent<game::Panel>();
+  ASSERT_NE(panel, nullptr);
+  int closed = 0;
+  panel->PanelClosed.Subscribe(platform::ListenerKey::Of(&closed), [&] { ++closed; });
+  // Shown from code, so the menu's buttons keep whatever state they had.
+  ButtonOf(game, "SettingsButton").SetInteractable(false);
+  ButtonOf(game, "ShopButton").SetInteractable(true);
+  panel->Show();
+  game.RunSeconds(0.6f);
+  game.Tap(Node(game, GetParam().closeButton));
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(ButtonOf(game, "SettingsButton").Interactable());
+  EXPECT_TRUE(ButtonOf(game, "ShopButton").Interactable());
+  // A hide of a panel already hidden still clicks and still tells the menu.
+  const size_t before = game.AudioLog().size();
+  panel->Hide();
+  EXPECT_EQ(closed, 2);
+  EXPECT_EQ(OneShots(game, before).size(), 1u);
+  EXPECT_FALSE(Node(game, GetParam().panel).ActiveSelf());
+  panel->PanelClosed.Unsubscribe(platform::ListenerKey::Of(&closed));
+}
+
 TEST(SettingsPanel, TheSwitchesShowTheStoredSettingsWhenTheMenuOpens) {
   GameHarness::Options options;
   options.stored = {{"Music", 0}, {"Sound", 1}};
@@ -177,8 +202,10 @@ TEST(PicturePanel, ChoosingAPictureStoresItSelectsItAndTheTilesCountWithIt) {
   EXPECT_EQ(cues[0].clip, "ButtonPress");
   EXPECT_TRUE(Node(game, "ShopPanel").ActiveSelf());  // the panel stays open
 
-  // Choosing it again changes nothing.
+  // Choosing it again writes the same index again and changes nothing on the panel.
+  game.World().Settings().SetInt("SelectedIcon", 1);  // scribbled behind the game's back
   game.Tap(Node(game, "FootballButton"));
+  EXPECT_EQ(game.StoredSettings().at("SelectedIcon"), 3);
   EXPECT_EQ(SelectedPicture(game), 3);
 
   // The choice survives closing, reopening and returning from an exercise.

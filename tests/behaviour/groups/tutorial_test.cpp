@@ -278,3 +278,40 @@ TEST(DivisionTutorial, DivisionAndCountingWithRemainderShareTheirTutorial) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaving a screen while its tutorial runs: the main menu opens with the button cue, and the seen
+// flag stays unset so that the tutorial starts again next time.
+struct LeaveCase {
+  const char* screen;
+  const char* rhythm;
+  const char* flag;
+  bool startsByItself;
+};
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.screen << " " << c.rhythm; }
+class LeavingATutorial : public ::testing::TestWithParam<LeaveCase> {};
+
+TEST_P(LeavingATutorial, ExitOpensTheMenuAndTheTutorialStaysUnseen) {
+  const LeaveCase c = GetParam();
+  Screen s(c.screen, With(c.rhythm), false);
+  if (!c.startsByItself) s.TapNode("TutorialButton");
+  auto* controls = s.H().FindComponent<game::ExerciseControls>();
+  ASSERT_NE(controls, nullptr);
+  ASSERT_TRUE(controls->TutorialStarted());
+  const int pressesBefore = s.CuesOf("ButtonPress");
+  s.H().Tap(*s.Find("ExitButton"));
+  s.H().RunFrames(2);
+  EXPECT_EQ(s.H().CurrentScreen(), "MainMenu");
+  EXPECT_EQ(s.CuesOf("ButtonPress"), pressesBefore + 1);
+  EXPECT_EQ(s.H().StoredSettings()[c.flag], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LeavingATutorial,
+                         ::testing::Values(LeaveCase{"Multiplication", "skip", "multTutorial", true},
+                                           LeaveCase{"Division", "skip", "divTutorial", true},
+                                           LeaveCase{"Rythmical", "skip", "rythmTutorial", true},
+                                           LeaveCase{"Rythmical", "range", "rythmTutorial", false},
+                                           LeaveCase{"Rythmical", "remainder", "divTutorial", true}));
+
+}  // namespace

@@ -1,6 +1,7 @@
 // Any bytes as the settings file on disk (and, split off by a marker, as its .bak copy): opening
-// the store never crashes, says at most one warning, uses either the file's values, the copy's or
-// none, and never loses the bytes of a file it could not use.
+// the store never crashes, says at most one warning, uses the file's values — or, when the file
+// is unusable or holds no value, the copy's or none — and never loses the bytes of a file it could
+// not use (blank files aside).
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,9 +87,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (Warnings(log) > 1) std::abort();
   const std::map<std::string, int> loaded = store.All();
   if (loaded != fromMain && loaded != fromBackup && !loaded.empty()) std::abort();
-  if (mainUsable && loaded != fromMain) std::abort();
-  if (!mainUsable) {
+  // A file that yields no value at all is as good as lost: the copy stands in for it.
+  const bool lost = !mainUsable || fromMain.empty();
+  if (!lost && loaded != fromMain) std::abort();
+  if (lost) {
     if (loaded != (backupUsable ? fromBackup : std::map<std::string, int>{})) std::abort();
+  }
+  if (lost && mainBytes.find_first_not_of(" \t\r\n") != std::string::npos) {
     // The unusable bytes lie in some file other than the settings file and its copy.
     bool keptAside = false;
     for (auto& entry : fs::directory_iterator(Folder())) {

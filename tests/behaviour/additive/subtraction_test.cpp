@@ -52,8 +52,14 @@ TEST_P(SubtractionPlay, TheTileTakesTheLastCellsOfThePlateAndTheDifferenceStaysB
   for (int k = 1; k <= 10; ++k) EXPECT_EQ(s.Tile(k).Hidden(), k > d.n) << "tile " << k;
 
   DragButton& tile = s.Tile(d.m);
+  const size_t logStart = s.H().LogLines().size();
   s.DropOnField(tile);
   s.Settle();
+  // The plate carries no number text of its own: its number goes to the log as "0".
+  const auto& lines = s.H().LogLines();
+  bool plateNumberLogged = false;
+  for (size_t i = logStart; i < lines.size(); ++i) plateNumberLogged = plateNumberLogged || lines[i].text == "0";
+  EXPECT_TRUE(plateNumberLogged);
   EXPECT_EQ(s.TextOf("Lhs"), std::to_string(d.n));
   EXPECT_EQ(s.TextOf("Rhs"), std::to_string(d.m));
   EXPECT_EQ(s.TextOf("Result"), std::to_string(d.n - d.m));

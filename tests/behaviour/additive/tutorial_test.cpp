@@ -132,6 +132,62 @@ TEST(AdditionTutorial, TheHandGlidesFromTheTileToTheFieldForEachStepAndEndsOverR
   EXPECT_TRUE(s.DraggableNumbers().empty());
 }
 
+// The debug log lines that name a tile, in order.
+std::vector<std::string> TileNamesSince(Screen& s, size_t from) {
+  std::vector<std::string> names;
+  for (const std::string& line : s.LogSince(from))
+    if (line.rfind("Tile_", 0) == 0) names.push_back(line);
+  return names;
+}
+
+struct TutorialScript {
+  const char* screen;
+  std::vector<const char*> fields;  // the field of each step, in order
+  // Whether the second step is missed once before it is played.
+  bool missSecond;
+};
+
+class TutorialLog : public ::testing::TestWithParam<TutorialScript> {};
+
+// Before each pointing the tile's node name goes to the log; a run that starts over after a done
+// step names its new tile twice (once at its start, once before pointing for the open step).
+TEST_P(TutorialLog, TheTileIsNamedBeforeEachPointing) {
+  const TutorialScript t = GetParam();
+  Screen s(t.screen, {});
+  const size_t logStart = s.H().LogLines().size();
+  s.WaitForSlideIn();
+  s.H().RunFrames(2);
+  std::vector<std::string> expected;
+  for (size_t step = 0; step < t.fields.size(); ++step) {
+    DragButton* tile = Controls(s).TutorialTile();
+    ASSERT_NE(tile, nullptr) << "step " << step;
+    expected.push_back(tile->GetNode().Name());
+    if (step == 1 && t.missSecond) {
+      s.DropBeside(*tile);
+      s.H().RunFrames(2);
+      tile = Controls(s).TutorialTile();
+      ASSERT_NE(tile, nullptr);
+      expected.push_back(tile->GetNode().Name());
+      expected.push_back(tile->GetNode().Name());
+    }
+    EXPECT_EQ(TileNamesSince(s, logStart), expected) << "step " << step;
+    s.DragOnto(*tile, t.fields[step]);
+    s.H().RunSeconds(0.6f);
+    s.H().RunFrames(2);
+  }
+  EXPECT_EQ(TileNamesSince(s, logStart), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, TutorialLog,
+    ::testing::Values(TutorialScript{"Addition_2", {"Field", "Field"}, false},
+                      TutorialScript{"Addition_2", {"Field", "Field"}, true},
+                      TutorialScript{"Addition_3", {"Field", "Field", "Field"}, false},
+                      TutorialScript{"Addition_3", {"Field", "Field", "Field"}, true},
+                      TutorialScript{"Comparison", {"Field", "BottomField"}, false},
+                      TutorialScript{"Comparison", {"Field", "BottomField"}, true}),
+    [](const auto& info) { return std::string(info.param.screen) + (info.param.missSecond ? "_MissingOnce" : ""); });
+
 TEST(AdditionTutorial, AMissDuringTheSecondStepStartsOverFromThatStepWithANewTileAndANewHand) {
   Screen s("Addition_2", {});
   s.WaitForSlideIn();
@@ -228,8 +284,11 @@ TEST(AdditionTutorial, TheThreeNumberTutorialDrawsNothingOnceTheExerciseIsComple
 
 TEST(SubtractionTutorial, TheMirroredHandPulsesOverOneCellThenGlidesFromATileNoLargerThanIt) {
   Screen s("Subtraction", {});
+  const size_t logStart = s.H().LogLines().size();
   s.WaitForSlideIn();
   s.H().RunFrames(2);
+  // Pointing at a cell names no tile.
+  EXPECT_TRUE(TileNamesSince(s, logStart).empty());
   game::TutorialHand* hand = s.Hand();
   ASSERT_NE(hand, nullptr);
   EXPECT_TRUE(hand->Mirrored());
@@ -264,6 +323,7 @@ TEST(SubtractionTutorial, TheMirroredHandPulsesOverOneCellThenGlidesFromATileNoL
   s.Settle();
   EXPECT_EQ(s.TextOf("Result"), std::to_string(pointed - tile->Number()));
   EXPECT_EQ(s.Stored("subTutorial"), 1);
+  EXPECT_EQ(TileNamesSince(s, logStart), std::vector<std::string>{tile->GetNode().Name()});
   ExpectNear(s.Hand()->GetNode().WorldPosition(), s.Node("RefreshButton").WorldPosition(), "over refresh");
 }
 

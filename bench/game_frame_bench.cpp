@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "bench/game_scenes.h"
@@ -57,6 +59,7 @@ void BM_BusyFrame(benchmark::State& state, ScreenCase c) {
   Player& p = game.player;
   std::vector<double> times;
   times.reserve(kFrames);
+  std::set<std::pair<int, bool>> textSizes;
   for (auto _ : state) {
     if (!game_bench::EnterBusy(p, c)) {
       state.SkipWithError("the screen did not reach its busy state");
@@ -69,6 +72,9 @@ void BM_BusyFrame(benchmark::State& state, ScreenCase c) {
       game.record = &times;
       p.Frames(1);
       game.record = nullptr;
+      // Outside the timing: which text sizes were drawn (each is a glyph atlas on the SDL backend).
+      for (const platform::DrawCommand& cmd : game.harness.LastDrawList().commands)
+        if (cmd.kind == platform::DrawCommand::Kind::Glyphs) textSizes.insert({cmd.fontPixelSize, cmd.bold});
     }
   }
   const double p99 = Percentile(times, 0.99);
@@ -77,6 +83,7 @@ void BM_BusyFrame(benchmark::State& state, ScreenCase c) {
   state.counters["max_us"] = Percentile(times, 1.0);
   state.counters["p99_within_target"] = p99 <= kTargetP99Us ? 1 : 0;
   state.counters["frames"] = static_cast<double>(times.size());
+  state.counters["text_pixel_sizes"] = static_cast<double>(textSizes.size());
 }
 
 const bool registered = [] {

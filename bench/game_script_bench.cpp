@@ -2,7 +2,9 @@
 // played to its end as the tutorial and then the exercise ask (taps on the cells the hand points
 // at, tiles dragged to their fields, the group's tile dropped until the line is full). Reports the
 // wall time of one game and the simulated frames per second (every frame is 1/60 s of game time,
-// logic and draw list both).
+// logic and draw list both, as GameHarness::RunFrames runs them). BM_ScriptedGameLogicOnly plays
+// the same games ticking the harness's world without building draw lists, to show what the
+// drawing costs.
 //
 //   cmake --build build-bench --target game_script_bench && build-bench/bench/game_script_bench
 #include <benchmark/benchmark.h>
@@ -17,10 +19,15 @@ namespace {
 using game_bench::Player;
 using game_bench::ScreenCase;
 
-// One game per process: the long-lived controllers start once.
+// One game per process: the long-lived controllers start once. `drawn` false: the frames tick
+// the harness's world without building a draw list (logic only, for comparison).
 struct Game {
   GameHarness harness;
-  Player player{harness.World(), [this] { harness.RunFrames(1); }};
+  bool drawn = true;
+  Player player{harness.World(), [this] {
+                  if (drawn) harness.RunFrames(1);
+                  else harness.World().Tick(game_bench::kFrame);
+                }};
   Game() { harness.Boot(); }
 };
 Game& TheGame() {
@@ -28,7 +35,8 @@ Game& TheGame() {
   return game;
 }
 
-void BM_ScriptedGame(benchmark::State& state, ScreenCase c) {
+void BM_ScriptedGame(benchmark::State& state, ScreenCase c, bool drawn) {
+  TheGame().drawn = drawn;
   Player& p = TheGame().player;
   long long frames = 0;
   long long games = 0;
@@ -50,9 +58,16 @@ void BM_ScriptedGame(benchmark::State& state, ScreenCase c) {
 const bool registered = [] {
   for (const ScreenCase& c : game_bench::Screens()) {
     if (c.kind == game_bench::Kind::Menu) continue;
-    benchmark::RegisterBenchmark((std::string("BM_ScriptedGame/") + c.label).c_str(), BM_ScriptedGame, c)
+    benchmark::RegisterBenchmark((std::string("BM_ScriptedGame/") + c.label).c_str(), BM_ScriptedGame, c, true)
         ->Unit(benchmark::kMillisecond)
-        ->MinTime(0.5);
+        ->Iterations(5);
+  }
+  for (const ScreenCase& c : game_bench::Screens()) {
+    if (c.kind == game_bench::Kind::Menu) continue;
+    benchmark::RegisterBenchmark((std::string("BM_ScriptedGameLogicOnly/") + c.label).c_str(), BM_ScriptedGame, c,
+                                 false)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
   }
   return true;
 }();

@@ -1,7 +1,7 @@
 // The busy frame of each screen (as in game_frame_bench) drawn for real: the game on the SDL
 // backend with the Andika font, the SDL software renderer drawing into a 1920 × 1080 surface on
-// SDL's dummy video driver (no display needed), as the screenshot mode draws. Each of 10,000
-// frames is timed twice: its logic plus draw list, and the whole frame with SDL drawing and
+// SDL's dummy video driver (no display needed), as the screenshot mode draws. Each of 2,000
+// frames (GAME_BENCH_FRAMES) is timed twice: its logic plus draw list, and the whole frame with SDL drawing and
 // presenting it (SdlHost::PresentIfChanged, so a frame the same as the last one is not drawn
 // again, as in the application). Pictures are rasterised (on worker threads) and cached the first
 // time they are drawn at a size; the warm-up into the busy state pays for most of them.
@@ -33,7 +33,13 @@ namespace {
 using game_bench::Player;
 using game_bench::ScreenCase;
 
-constexpr int kFrames = 10000;
+// Software drawing at 1920 × 1080 takes milliseconds a frame: 2,000 frames a screen by default
+// (GAME_BENCH_FRAMES=10000 for the full count).
+int FrameCount() {
+  const char* v = std::getenv("GAME_BENCH_FRAMES");
+  const int n = v ? std::atoi(v) : 0;
+  return n > 0 ? n : 2000;
+}
 
 struct SdlGame {
   platform::sdl::SdlHost host;
@@ -99,8 +105,9 @@ void BM_SdlBusyFrame(benchmark::State& state, ScreenCase c) {
   }
   Player& p = *game.player;
   std::vector<double> logic, whole;
-  logic.reserve(kFrames);
-  whole.reserve(kFrames);
+  const int frames = FrameCount();
+  logic.reserve(static_cast<size_t>(frames));
+  whole.reserve(static_cast<size_t>(frames));
   long long presentedBefore = 0;
   for (auto _ : state) {
     if (!game_bench::EnterBusy(p, c)) {
@@ -109,7 +116,7 @@ void BM_SdlBusyFrame(benchmark::State& state, ScreenCase c) {
     }
     game_bench::BusyScript script(c);
     presentedBefore = game.presented;
-    for (long long i = 0; i < kFrames; ++i) {
+    for (long long i = 0; i < frames; ++i) {
       script.BeforeFrame(p, i);
       game.logic = &logic;
       game.whole = &whole;

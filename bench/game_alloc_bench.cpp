@@ -58,6 +58,10 @@ void Watch() {
 }
 }  // namespace
 
+// GCC takes free() inside a replaced operator delete for a mismatch with new; it is not one here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   Watch();

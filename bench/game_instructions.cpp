@@ -5,9 +5,15 @@
 // "<screen> rest" or "<screen> busy". Outside valgrind it runs the same frames and prints nothing
 // but what it did. An argument limits it to the screens whose label contains it.
 //
-//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='GameHarness::RunFrames(int)' \
-//     build-bench/bench/game_instructions [filter]
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='GameHarness::RunFrames(int)'
+//       build-bench/bench/game_instructions [filter]
+#if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+#else
+// Without valgrind's headers the driver still builds and runs; it only counts nothing.
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name) ((void)(name))
+#endif
 
 #include <cstdio>
 #include <string>

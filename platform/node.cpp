@@ -147,7 +147,10 @@ void Node::RefreshActiveFlags(bool parentActive, std::vector<Node*>& changed) {
 void Node::PropagateActive(bool parentActive) {
   const bool now = _activeSelf && parentActive;
   if (now == _activeInHierarchy) return;
+  // A buffer kept by the world for reuse (a hook that switches another node takes a fresh one).
   std::vector<Node*> changed;
+  changed.swap(_world->_activeScratch);
+  changed.clear();
   RefreshActiveFlags(parentActive, changed);
   RoutineScheduler& routines = _world->Routines();
   for (Node* n : changed) {
@@ -176,6 +179,8 @@ void Node::PropagateActive(bool parentActive) {
       }
     }
   }
+  changed.clear();
+  if (changed.capacity() > _world->_activeScratch.capacity()) changed.swap(_world->_activeScratch);
 }
 
 void Node::MarkDestroyedRecursive() {

@@ -177,6 +177,7 @@ class World {
   double _screenLoadedAt = 0.0;
   long long _frame = 0;
   std::vector<Node*> _destroyBatch;
+  std::vector<Node*> _activeScratch;  // reused by Node::PropagateActive
   int _deadComponents = 0;  // dead entries waiting to be compacted out of the frame lists
 };
 

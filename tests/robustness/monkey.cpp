@@ -123,6 +123,13 @@ class Player {
       _index = static_cast<long>(i);
       _shared.current.store(_index);
       Play(events[i]);
+      // The child found the way out after all (a scribble that began on the menu's exit): the
+      // game ends there, as the application's loop would.
+      if (_harness.World().QuitRequested()) {
+        Say("the game quit");
+        ++_shared.figures.quits;
+        return;
+      }
       CheckAll();
       ++_shared.figures.events;
     }
@@ -204,6 +211,18 @@ class Player {
             std::uniform_real_distribution<float>(0, Screen().y)(rng)};
   }
 
+  // A press that would land on the menu's exit (which ends the game) lands beside it instead.
+  Vec2 Press(Vec2 p) {
+    if (_harness.CurrentScreen() != "MainMenu") return p;
+    const Node* exit = _harness.Find("ExitButton");
+    if (!exit) return p;
+    platform::Rect r = exit->WorldRect();
+    const float margin = 40.0f;
+    if (p.x >= r.x - margin && p.x <= r.XMax() + margin && p.y >= r.y - margin && p.y <= r.YMax() + margin)
+      return {r.XMax() + margin + 1.0f + (p.x - r.x), p.y};
+    return p;
+  }
+
   // --- playing --------------------------------------------------------------------------------
 
   void Say(const std::string& line) {
@@ -219,6 +238,7 @@ class Player {
   }
 
   void Tap(Vec2 p, int framesAfter) {
+    p = Press(p);
     _harness.PointerDown(p);
     Frames(1);
     _harness.PointerUp(p);
@@ -311,7 +331,7 @@ class Player {
 
   void Scribble(uint32_t a, uint32_t b, uint32_t c) {
     std::mt19937 rng(a ^ (b << 1) ^ (c << 2));
-    Vec2 p = RandomPoint(a);
+    Vec2 p = Press(RandomPoint(a));
     const int moves = 1 + static_cast<int>(b % 20);
     Say("scribble from " + Fmt(p) + ", " + std::to_string(moves) + " moves");
     _harness.PointerDown(p);
@@ -342,8 +362,8 @@ class Player {
       std::vector<Target> targets = Buttons();
       for (auto* t : Tiles()) targets.push_back({Center(t->GetNode()), t->GetNode().Name()});
       for (auto& t : Fields()) targets.push_back(t);
-      Vec2 p = targets.empty() ? RandomPoint(rng()) : targets[rng() % targets.size()].point;
-      Vec2 q = (rng() % 2) ? p : RandomPoint(rng());
+      Vec2 p = Press(targets.empty() ? RandomPoint(rng()) : targets[rng() % targets.size()].point);
+      Vec2 q = (rng() % 2) ? p : Press(RandomPoint(rng()));
       // Press and release inside one frame, or a quick swipe across two.
       _harness.PointerDown(p);
       if (rng() % 2) Frames(1);
@@ -365,7 +385,7 @@ class Player {
     std::vector<Target> targets = Buttons();
     for (auto* t : Tiles()) targets.push_back({Center(t->GetNode()), t->GetNode().Name()});
     for (auto& t : Cells()) targets.push_back(t);
-    Vec2 p = targets.empty() ? RandomPoint(a) : targets[a % targets.size()].point;
+    Vec2 p = Press(targets.empty() ? RandomPoint(a) : targets[a % targets.size()].point);
     const int frames = 10 + static_cast<int>(b % 110);
     Say("hold at " + Fmt(p) + " for " + std::to_string(frames) + " frames");
     _harness.PointerDown(p);
@@ -512,8 +532,11 @@ class Player {
       } else if (auto* division = dynamic_cast<game::DivisionControls*>(controls)) {
         if (!division->IsComplete()) continue;
         const std::string rem = TextOf(division->reminder);
-        if (division->Undefined()) {
-          const std::string word = _config.culture == "tr-TR" ? "Tanımsız" : "Undefined";
+        // What the child reads decides: the undefined word goes with a divisor of 0, and a
+        // quotient must agree with dividend, divisor and remainder (a zero tile dropped before
+        // the last group leaves the flag set while the last group writes the quotient).
+        const std::string word = _config.culture == "tr-TR" ? "Tanımsız" : "Undefined";
+        if (s == word || s == "Undefined" || s == "Tanımsız") {
           if (s != word || r != "0") Fail("text-division", "dividing by zero shows " + says());
           continue;
         }

@@ -80,6 +80,7 @@ struct Figures {
   long menuReturns = 0;
   long tilesDropped = 0;
   long checks = 0;
+  long quits = 0;  // plays that ended because the game quit
 };
 // The figures of the last PlayInChild in this process.
 const Figures& LastFigures();

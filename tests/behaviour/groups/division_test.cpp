@@ -129,22 +129,44 @@ TEST_P(DivisionByZero, TheZeroTileShowsThatDividingByZeroIsUndefined) {
 INSTANTIATE_TEST_SUITE_P(Languages, DivisionByZero,
                          ::testing::Values(UndefinedCase{"en-US", "Undefined"}, UndefinedCase{"tr-TR", "Tanımsız"}));
 
-TEST(Division, ALongDivisionKeepsEachNewGroupInView) {
-  Screen s("Division");
-  ChooseDividend(s, 100, 100);
+// A long division (and a long count back) shows at most 30 cells and keeps each new group in view.
+struct LongCase {
+  const char* name;
+  const char* rhythm;  // "" for the division screen
+  int decade;
+  int lineLength;      // cells of the rebuilt line
+  int labelOfIndex0;   // the label of the line's first cell
+};
+void PrintTo(const LongCase& c, std::ostream* os) { *os << c.name; }
+class LongExercise : public ::testing::TestWithParam<LongCase> {};
+
+TEST_P(LongExercise, EachNewGroupComesIntoView) {
+  const LongCase c = GetParam();
+  GameHarness::Options options;
+  if (*c.rhythm) options.rhythm = c.rhythm;
+  Screen s(*c.rhythm ? "Rythmical" : "Division", options);
+  s.TapCell(c.decade);
+  s.TapCell(100);
   EXPECT_EQ(s.NumberLine().VisibleNumberCount(), 30);
   for (int k = 1; k <= 6; ++k) {
     SCOPED_TRACE("group " + std::to_string(k));
     s.Drop(s.Tile(7));
     const std::vector<int> seen = s.CellsInView();
     EXPECT_LE(seen.size(), 30u);
-    const Span laid = s.LaidRuns(101).back();
-    EXPECT_EQ(laid, (Span{100 - 7 * k + 1, 7}));
+    const Span laid = s.LaidRuns(c.lineLength).back();
+    const int firstLabel = laid.first + c.labelOfIndex0;
+    EXPECT_EQ(firstLabel, 100 - 7 * k + 1);
+    EXPECT_EQ(laid.count, 7);
     ASSERT_FALSE(seen.empty());
-    EXPECT_LE(seen.front(), laid.first);
-    EXPECT_GE(seen.back(), laid.first + laid.count - 1);
+    EXPECT_LE(seen.front(), firstLabel);
+    EXPECT_GE(seen.back(), firstLabel + laid.count - 1);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, LongExercise,
+                         ::testing::Values(LongCase{"Division", "", 100, 101, 0},
+                                           LongCase{"Remainder", "remainder", 90, 100, 1}),
+                         [](const ::testing::TestParamInfo<LongCase>& info) { return std::string(info.param.name); });
 
 TEST(Division, AGroupEndingOnTheLastCellOfAShortLineIsInView) {
   Screen s("Division");

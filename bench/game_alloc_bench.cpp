@@ -102,7 +102,10 @@ constexpr int kFrames = 600;
 struct Game {
   GameHarness harness;
   Player player{harness.World(), [this] { harness.RunFrames(1); }};
-  Game() { harness.Boot(); }
+  Game() {
+    harness.Boot();
+    game_bench::SettleStartUp(player);
+  }
 };
 Game& TheGame() {
   static Game game;

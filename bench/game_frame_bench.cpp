@@ -40,7 +40,10 @@ struct Game {
                   const auto t1 = std::chrono::steady_clock::now();
                   record->push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
                 }};
-  Game() { harness.Boot(); }
+  Game() {
+    harness.Boot();
+    game_bench::SettleStartUp(player);
+  }
 };
 Game& TheGame() {
   static Game game;

@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   GameHarness harness;
   game_bench::Player p(harness.World(), [&harness] { harness.RunFrames(1); });
   harness.Boot();
+  game_bench::SettleStartUp(p);
   for (const game_bench::ScreenCase& c : game_bench::Screens()) {
     if (std::string(c.label).find(filter) == std::string::npos) continue;
     game_bench::EnterRest(p, c);

@@ -156,6 +156,10 @@ class Player {
   long long _framesRun = 0;
 };
 
+// Runs the main menu until the start-up's own work is over (the theme tune is made a few notes a
+// frame during its first seconds), so that no screen's figures carry it.
+inline void SettleStartUp(Player& p) { p.Seconds(3.5f); }
+
 // The first draggable tile of the stack, preferring number `wanted`.
 inline game::DragButton* DraggableTile(Player& p, int wanted = -1) {
   game::NumberStackControls* stack = p.Stack();

@@ -28,7 +28,10 @@ struct Game {
                   if (drawn) harness.RunFrames(1);
                   else harness.World().Tick(game_bench::kFrame);
                 }};
-  Game() { harness.Boot(); }
+  Game() {
+    harness.Boot();
+    game_bench::SettleStartUp(player);
+  }
 };
 Game& TheGame() {
   static Game game;

@@ -74,6 +74,7 @@ struct SdlGame {
     game::RegisterGameScreens(world->Screens(), game::GameConfig{});
     player = std::make_unique<Player>(*world, [this] { Frame(); });
     ok = player->Boot();
+    if (ok) game_bench::SettleStartUp(*player);
   }
   void Frame() {
     const auto t0 = std::chrono::steady_clock::now();

@@ -107,6 +107,9 @@ class DragButton final : public platform::Component,
   platform::Text* MainText() const { return _text.Get(); }
   // Stops a flight back to the slot that is still running (a new drag, or a placement, wins).
   void StopReturn();
+  // Ends a hold without raising anything: the tile was laid while the finger was still on it, so
+  // lifting the finger leaves it where it was laid.
+  void EndHold() { _dragging = false; }
 
   void OnPointerDown(platform::PointerEventData& e) override;
   void OnBeginDrag(platform::PointerEventData& e) override;

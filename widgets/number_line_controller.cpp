@@ -88,6 +88,9 @@ void NumberLineController::PlaceDragButton(DragButton& button, float fillAmount,
   const float h = areaSize.y;
   // A tile still flying back to its slot would otherwise be carried off the line again.
   button.StopReturn();
+  // A tile laid while the child still holds it belongs to the line: lifting the finger must not
+  // send it home.
+  button.EndHold();
   Node& tile = button.GetNode();
   tile.SetIgnoreLayout(true);
   tile.SetParent(&area, true);

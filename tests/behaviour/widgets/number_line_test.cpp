@@ -231,6 +231,33 @@ TEST(NumberLine, ATileIsLaidOverItsFractionOfTheAreaAndTheCallbackRunsOnceAfterH
   EXPECT_EQ(calls, 1);
 }
 
+TEST(NumberLine, ATileLaidWhileTheChildStillHoldsItStaysOnTheLineWhenTheFingerLifts) {
+  LineScene s;
+  s.tiles->SetAreaWidth(1775.0f);
+  int dropped = 0;
+  s.tile->Dropped.Subscribe(platform::ListenerKey::Of(&dropped), [&dropped](DragButton&) { ++dropped; });
+  GameHarness& h = s.scene.harness;
+  const Vec2 start = GameHarness::CenterOf(s.tile->GetNode());
+  h.PointerDown(start);
+  h.RunFrames(1);
+  for (int i = 1; i <= 10; ++i) {
+    h.PointerMove(start + Vec2{30.0f * static_cast<float>(i), 20.0f * static_cast<float>(i)});
+    h.RunFrames(1);
+  }
+  ASSERT_TRUE(s.tile->Dragging());
+  s.tiles->PlaceDragButton(*s.tile, 2.0f / 10, 1.0f / 10, nullptr, true);
+  h.RunSeconds(0.2f);
+  h.PointerUp(start + Vec2{300, 200});
+  h.RunSeconds(1.5f);
+  EXPECT_EQ(dropped, 0) << "a laid tile raises nothing more";
+  EXPECT_EQ(s.scene.LogCount("IPS"), 0);
+  EXPECT_FALSE(s.tile->Dragging());
+  EXPECT_EQ(s.tile->GetNode().Parent(), s.tiles->_numberArea.Get());
+  EXPECT_NEAR(s.tile->GetNode().LocalPosition().x, 177.5f, 1e-3f);
+  EXPECT_NEAR(s.tile->GetNode().LocalPosition().y, 0.0f, 1e-3f);
+  EXPECT_NEAR(s.tile->GetNode().RectSize().x, 355.0f, 1e-3f);
+}
+
 TEST(NumberLine, ATileCaughtOnItsWayBackToTheSlotStaysWhereItIsLaid) {
   LineScene s;
   s.tiles->SetAreaWidth(1775.0f);

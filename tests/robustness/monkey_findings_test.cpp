@@ -156,6 +156,9 @@ TEST_P(MonkeyPinnedLists, PlaysThroughWithEveryInvariantKept) {
 }
 
 const std::vector<PinnedList> kPinnedLists = {
+    {"MultiplicationZeroTileInABurst", {66u, "tr-TR", "skip", "Multiplication", {{"Music", 1}, {"SelectedIcon", 3}, {"Sound", 1}, {"addTutorial", 0}, {"compTutorial", 0}, {"divTutorial", 1}, {"multTutorial", 1}, {"rythmTutorial", 1}, {"subTutorial", 0}}},
+     {{monkey::Kind::Pause, 1318140378u, 1210671124u, 1734249122u},
+      {monkey::Kind::Burst, 267956732u, 2024040474u, 1053184303u}}},
     {"Addition3TileComesToRestOnTheNextSlot", {42u, "en-US", "remainder", "Addition_3", {{"Music", 1}, {"SelectedIcon", 3}, {"Sound", 1}, {"addTutorial", 1}, {"compTutorial", 0}, {"divTutorial", 1}, {"multTutorial", 1}, {"rythmTutorial", 0}, {"subTutorial", 1}}},
      {{monkey::Kind::TapButton, 379061137u, 2755879049u, 3294198964u},
       {monkey::Kind::TapButton, 3895464533u, 1171064989u, 2814539264u},

@@ -194,6 +194,12 @@ void Text::SetShrinkToFit(bool on) {
   _dirty = true;
 }
 
+void Text::SetFitSample(std::string sample) {
+  if (sample == _fitSample) return;
+  _fitSample = std::move(sample);
+  _dirty = true;
+}
+
 void Text::SetBold(bool on) {
   if (on == _bold) return;
   _bold = on;
@@ -219,9 +225,12 @@ const std::vector<TextVertex>& Text::Geometry() const {
     codes.reserve(_text.size());
     for (size_t i = 0; i < _text.size();) codes.push_back(NextCodePoint(_text, i));
 
-    auto widest = [&](int px) {
+    std::vector<char32_t> sample;
+    if (_shrinkToFit)
+      for (size_t i = 0; i < _fitSample.size();) sample.push_back(NextCodePoint(_fitSample, i));
+    auto widestOf = [&](const std::vector<char32_t>& text, int px) {
       float best = 0.0f, line = 0.0f;
-      for (char32_t c : codes) {
+      for (char32_t c : text) {
         if (c == U'\n') {
           best = std::fmax(best, line);
           line = 0.0f;
@@ -231,6 +240,7 @@ const std::vector<TextVertex>& Text::Geometry() const {
       }
       return std::fmax(best, line);
     };
+    auto widest = [&](int px) { return std::fmax(widestOf(codes, px), widestOf(sample, px)); };
 
     int px = pixelSize;
     if (_shrinkToFit) {

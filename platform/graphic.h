@@ -80,6 +80,10 @@ class Text final : public Graphic {
   // Shrinks the font (down to half size) until the text fits the rectangle's width.
   bool ShrinkToFit() const { return _shrinkToFit; }
   void SetShrinkToFit(bool on);
+  // When shrinking, fits the wider of the text and `sample`, so that labels of one row that share
+  // a sample keep one size.
+  const std::string& FitSample() const { return _fitSample; }
+  void SetFitSample(std::string sample);
   bool Bold() const { return _bold; }
   void SetBold(bool on);
   // Asks the label to rebuild its geometry (and so call the modifiers) before the next draw.
@@ -93,6 +97,7 @@ class Text final : public Graphic {
   float _fontSize = 48.0f;
   TextAlign _align = TextAlign::MiddleCenter;
   bool _shrinkToFit = false;
+  std::string _fitSample;
   bool _bold = false;
   mutable bool _dirty = true;
   mutable std::vector<TextVertex> _geometry;

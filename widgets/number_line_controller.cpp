@@ -48,6 +48,12 @@ float NumberLineController::SetNumbers(bool useAnim, Color color, float numberSc
       number->SetLabel(label);
       _numberEntries.emplace_back(number);
     }
+    // Every numeral of a line keeps one size: each shrinks as far as the longest label needs.
+    std::string longest;
+    for (const std::string& label : numbers)
+      if (label.size() > longest.size()) longest = label;
+    for (const platform::Ref<Number>& entry : _numberEntries)
+      if (entry && entry->_text) entry->_text->SetFitSample(longest);
   }
   if (useAnim) _appearAnim = StartRoutine(AppearAnimation(0.0f, 0.1f, 0.3f, color));
   _totalWidth = SetNumberSizes(Spacing, NumberSize, numberScale);

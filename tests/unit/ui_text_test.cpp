@@ -145,6 +145,29 @@ TEST_F(TextTest, ShrinkToFitNarrowsTheFontDownToHalfSize) {
   }
 }
 
+TEST_F(TextTest, ShrinkingToASampleKeepsShortLabelsAtTheSampleSize) {
+  // The numerals of one row share the sample of its longest label, so "7" shrinks like "100".
+  struct Case {
+    const char* text;
+    const char* sample;
+    int pixelSize;
+  };
+  for (Case c : {Case{"7", "100", 66}, Case{"100", "100", 66}, Case{"7", "", 96}, Case{"abcde", "ab", 48}}) {
+    Node& n = scene.Place(scene.root, "label", {960, 540}, {100, 100});
+    Text& t = n.AddComponent<Text>();
+    t.SetFontSize(96.0f);
+    t.SetShrinkToFit(true);
+    t.SetFitSample(c.sample);
+    t.SetText(c.text);
+    DrawList list;
+    scene.world.BuildDrawList(list);
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_EQ(list.commands[0].fontPixelSize, c.pixelSize) << c.text << " / " << c.sample;
+    n.Destroy();
+    scene.Frames();
+  }
+}
+
 TEST_F(TextTest, PixelSizeFollowsTheWorldScaleWhileLocalSizesStay) {
   Text& t = Label("ab", 40.0f, TextAlign::UpperLeft);
   scene.world.SetScreenSize({3840, 2160});

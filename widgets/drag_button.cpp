@@ -239,6 +239,14 @@ void DragButton::Update() {
   RaiseDropped();
 }
 
+void DragButton::OnDisable() {
+  // Switched off while the child held it (a group screen retired the tile): it can no longer hear
+  // the release, so the hold ends now and the tile goes home rather than sticking to the finger.
+  if (!_dragging) return;
+  _dragging = false;
+  if (!GetNode().Destroyed() && GetNode().ActiveInHierarchy()) ReturnToSlot();
+}
+
 void DragButton::RaiseDropped() {
   _dragging = false;
   Dropped.Raise(*this);

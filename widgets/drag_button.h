@@ -119,6 +119,7 @@ class DragButton final : public platform::Component,
 
  protected:
   void Update() override;
+  void OnDisable() override;
 
  private:
   void RaiseDropped();

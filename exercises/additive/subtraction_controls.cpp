@@ -52,6 +52,12 @@ void SubtractionControls::Start() {
 }
 
 void SubtractionControls::NumberSelection(int n) {
+  // Continuing from a difference starts a new subtraction: the last subtrahend and result belong
+  // to the one before, and "9 − 3 = 9" would be a false sum on the screen.
+  if (_plateUsed) {
+    if (rhs) rhs->SetText("");
+    if (result) result->SetText("");
+  }
   lhsNumber = n;
   if (lhs) lhs->SetText(std::to_string(n));
 

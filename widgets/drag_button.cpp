@@ -210,7 +210,9 @@ void DragButton::OnDrag(platform::PointerEventData& e) {
     _forwardedDrag->OnDrag(e);
     return;
   }
-  if (!_draggable || _hidden) return;
+  // Only a drag the tile itself began moves it: a drag that began while the tile was frozen must
+  // not pick it up half-way when the stack thaws, or the tile would be left wherever it was let go.
+  if (!_draggable || _hidden || !_dragging) return;
   GetNode().SetWorldPosition(e.position);
 }
 

@@ -94,6 +94,30 @@ TEST(DragButton, ATileThatIsNotDraggableRaisesNothingAndStays) {
   EXPECT_EQ(tile.GetNode().WorldPosition(), before);
 }
 
+TEST(DragButton, ADragBegunOnAFrozenTileDoesNotCarryItOffWhenTheStackThaws) {
+  TileScene s;
+  GameHarness& h = s.scene.harness;
+  DragButton& tile = s.Tile(1);
+  tile.ToggleDraggable(false);
+  Recorder r(tile, h);
+  const Vec2 before = tile.GetNode().WorldPosition();
+  const Vec2 start = GameHarness::CenterOf(tile.GetNode());
+  h.PointerDown(start);
+  h.RunFrames(1);
+  h.PointerMove(start + Vec2{40, 40});
+  h.RunFrames(1);
+  tile.ToggleDraggable(true);  // the stack thaws while the finger is still down
+  for (int i = 1; i <= 5; ++i) {
+    h.PointerMove(start + Vec2{40.0f + 60.0f * i, 40.0f});
+    h.RunFrames(1);
+  }
+  h.PointerUp(start + Vec2{340, 40});
+  h.RunFrames(2);
+  EXPECT_TRUE(r.events.empty());
+  EXPECT_FALSE(tile.Dragging());
+  EXPECT_EQ(tile.GetNode().WorldPosition(), before);
+}
+
 TEST(DragButton, AHiddenTileMadeDraggableRaisesItsEventsButDoesNotMove) {
   TileScene s;
   DragButton& tile = s.Tile(6);

@@ -50,6 +50,8 @@ class Ref {
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
+  // Reads like a pointer where one is wanted (`for (Number* n : line.Numbers())`); nullptr once gone.
+  operator T*() const { return Get(); }  // NOLINT: implicit by design
   bool operator==(const Ref& o) const { return Get() == o.Get(); }
   bool operator==(const T* p) const { return Get() == p; }
 

@@ -52,8 +52,8 @@ struct Outcome {
   // The event that opened the screen the failure showed on (-1: the play began there), the
   // screen's name and the settings stored at that moment.
   long screenOpenedAt = -1;
-  std::string screen;
-  std::map<std::string, int> storedAtOpen;
+  std::string screen{};
+  std::map<std::string, int> storedAtOpen{};
 };
 
 // Plays the events from the start-up screen in a child process and reports how it ended.

@@ -8,6 +8,7 @@
 #include "platform/world.h"
 #include "widgets/drag_button.h"
 #include "widgets/number.h"
+#include "widgets/offset_rule.h"
 
 namespace game {
 
@@ -158,17 +159,7 @@ void NumberLineController::HideAllExcept(int index) {
 
 void NumberLineController::HideAllExceptOffset(int index, int offset) {
   platform::Log& log = GetWorld().GetLog();
-  ToggleEach([&](int i) {
-    const int d = i - index;
-    // A float remainder: with offset 0 it is NaN, so only the cell at index itself is shown.
-    const float remainder = std::fmod(static_cast<float>(d), static_cast<float>(offset));
-    const bool viable = d == 0 || (d > 0 && remainder == 0.0f);
-    const float ratio = static_cast<float>(d) / static_cast<float>(offset);
-    log.Info("Viable i: " + std::to_string(i) + ", index:" + std::to_string(index) +
-             ", viable?: " + platform::FormatBool(viable) + ", o: " + std::to_string(d) +
-             ", o/off: " + platform::FormatFloat(ratio));
-    return viable;
-  });
+  ToggleEach([&](int i) { return ShownByOffsetRule(log, i, index, offset); });
 }
 
 void NumberLineController::ClearChildren() {

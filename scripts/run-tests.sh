@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-build=build; flags=()
+build=build; flags=(-DNUMBERPATH_TESTS=ON -DNUMBERPATH_WINDOW=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-sanitize; flags+=(-DNUMBERPATH_SANITIZE=ON -DNUMBERPATH_BENCH=OFF)
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

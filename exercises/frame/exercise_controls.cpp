@@ -144,8 +144,9 @@ void ExerciseControls::OnHit(DragButton& tile) {
 
 void ExerciseControls::OnMiss(DragButton& tile) {
   tile.ReturnToSlot();
-  // Once the exercise is complete a reset would only make a tile draggable again.
-  if (_tutorialRoutine && !IsComplete()) ResetTutorial();
+  // Only a tutorial still running starts over. One that has ended, or an exercise that is
+  // complete, is left alone: a reset would draw a tile and make it draggable again.
+  if (_tutorialRoutine.Running() && !IsComplete()) ResetTutorial();
 }
 
 DragButton* ExerciseControls::DrawTutorialTile() { return SelectRandomDraggableButton(); }

@@ -129,12 +129,6 @@ void DecadeChoiceControls::OnHit(DragButton& tile) {
   RouteStep(tile);
 }
 
-void DecadeChoiceControls::OnMiss(DragButton& tile) {
-  tile.ReturnToSlot();
-  // A tutorial that has already ended is not started again by a miss.
-  if (_tutorialRoutine.Running()) ResetTutorial();
-}
-
 platform::Routine DecadeChoiceControls::TutorialRoutine() {
   co_await WaitForScreen();
   const platform::Vec2 destination = CaptureTarget();

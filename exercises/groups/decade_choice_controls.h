@@ -66,7 +66,6 @@ class DecadeChoiceControls : public ExerciseControls {
   virtual bool StartsTutorialByItself() const { return true; }
   // A placed tile stays listened to but is disabled, so that it raises nothing more.
   void OnHit(DragButton& tile) override;
-  void OnMiss(DragButton& tile) override;
   // The tutorial draws its tile itself in the drag step; a restart keeps the tile drawn last.
   DragButton* DrawTutorialTile() override { return _tutorialDragButton.Get(); }
 

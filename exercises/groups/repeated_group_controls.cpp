@@ -93,12 +93,6 @@ void RepeatedGroupControls::OnHit(DragButton& tile) {
   RouteStep(tile);
 }
 
-void RepeatedGroupControls::OnMiss(DragButton& tile) {
-  tile.ReturnToSlot();
-  // A tutorial that has already ended is not started again by a miss.
-  if (_tutorialRoutine.Running()) ResetTutorial();
-}
-
 platform::Routine RepeatedGroupControls::TutorialRoutine() {
   co_await WaitForScreen();
   const platform::Vec2 destination = CaptureTarget();

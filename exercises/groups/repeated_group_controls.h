@@ -55,7 +55,6 @@ class RepeatedGroupControls : public ExerciseControls {
   void Update() override;
   // A placed tile stays listened to but is disabled, so that it raises nothing more.
   void OnHit(DragButton& tile) override;
-  void OnMiss(DragButton& tile) override;
 
   // Scrolls so that cell p is the rightmost in view, or widens the view by one step.
   void ShowCount(int p);

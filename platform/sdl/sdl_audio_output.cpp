@@ -1,49 +1,56 @@
 #include "platform/sdl/sdl_audio_output.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
-
-#include <cstring>
 
 namespace platform::sdl {
 
 namespace {
 
-constexpr int kInitialChannels = 16;
-constexpr int kMaxChannels = 64;
+// The synth makes mono floats at this rate; the device is asked for exactly that, and SDL
+// converts for hardware that wants something else.
+constexpr int kDeviceRate = 44100;
+constexpr Uint16 kDeviceSamples = 1024;
 
 }  // namespace
 
+SdlAudioOutput::Locked::Locked(const SdlAudioOutput& output) : _device(output._open ? output._device : 0) {
+  if (_device) SDL_LockAudioDevice(_device);
+}
+
+SdlAudioOutput::Locked::~Locked() {
+  if (_device) SDL_UnlockAudioDevice(_device);
+}
+
 SdlAudioOutput::~SdlAudioOutput() {
-  if (_open) {
-    Mix_HaltChannel(-1);
-    for (auto& [clip, chunk] : _chunks)
-      if (chunk->chunk) Mix_FreeChunk(chunk->chunk);
-    Mix_CloseAudio();
-  }
-  _chunks.clear();
+  if (_open) SDL_CloseAudioDevice(_device);  // waits for the device's thread to finish
   if (_subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioOutput::Callback(void* self, uint8_t* stream, int length) {
+  auto* output = static_cast<SdlAudioOutput*>(self);
+  output->_mixer.Mix(reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float)));
 }
 
 std::string SdlAudioOutput::Open() {
   if (_open) return {};
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("no audio (") + SDL_GetError() + ")";
   _subsystemStarted = true;
-  // The synth makes mono floats: mixing in that format lets long clips play without a copy.
-  if (Mix_OpenAudioDevice(44100, AUDIO_F32SYS, 1, 1024, nullptr, 0) != 0) {
-    std::string why = std::string("no audio device (") + Mix_GetError() + ")";
+  SDL_AudioSpec want{};
+  want.freq = kDeviceRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = kDeviceSamples;
+  want.callback = &SdlAudioOutput::Callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (_device == 0) {
+    std::string why = std::string("no audio device (") + SDL_GetError() + ")";
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _subsystemStarted = false;
     return why;
   }
-  int frequency = 0, channels = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
-  _frequency = frequency;
-  _format = format;
-  _channels = channels;
-  Mix_AllocateChannels(kInitialChannels);
-  _channelOwner.assign(kInitialChannels, nullptr);
+  _frequency = have.freq > 0 ? have.freq : kDeviceRate;
   _open = true;
   // Main voices asked for before the device was there start now (looping music, mostly).
   for (auto& [source, state] : _sources) {
@@ -52,70 +59,37 @@ std::string SdlAudioOutput::Open() {
     bool stillDue = state.pendingLoop || Now() < state.mainStartedAt + state.mainSeconds;
     if (stillDue) StartMain(*source, state, *clip, state.pendingLoop);
   }
+  SDL_PauseAudioDevice(_device, 0);
   return {};
 }
 
 double SdlAudioOutput::Now() const { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
 
-int SdlAudioOutput::MixerVolume(const SourceState& state) const {
-  if (state.muted) return 0;
-  float v = state.volume;
-  if (!(v > 0.0f)) return 0;
-  if (v >= 1.0f) return MIX_MAX_VOLUME;
-  return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f);
+float SdlAudioOutput::Gain(const SourceState& state) const {
+  if (state.muted || !(state.volume > 0.0f)) return 0.0f;
+  return state.volume >= 1.0f ? 1.0f : state.volume;
 }
 
-SdlAudioOutput::Chunk* SdlAudioOutput::ChunkFor(const AudioSource& source, const AudioClip& clip) {
-  auto it = _chunks.find(&clip);
-  if (it != _chunks.end()) {
-    Chunk& c = *it->second;
-    if (c.name == clip.name && c.sampleCount == clip.samples.size() && c.sampleRate == clip.sampleRate) return &c;
-    // Another clip now lives at that address: the old one is gone.
-    if (c.chunk) Mix_FreeChunk(c.chunk);
-    _chunks.erase(it);
-  }
+VoiceMixer::Samples SdlAudioOutput::SamplesFor(const AudioSource& source, const AudioClip& clip) {
   if (clip.samples.empty() || clip.sampleRate <= 0) return nullptr;
-  auto chunk = std::make_unique<Chunk>();
-  chunk->name = clip.name;
-  chunk->sampleCount = clip.samples.size();
-  chunk->sampleRate = clip.sampleRate;
-  chunk->seconds = clip.Seconds();
-  if (source.clip.get() == &clip) chunk->keep = source.clip;
-
-  const Uint8* bytes = reinterpret_cast<const Uint8*>(clip.samples.data());
-  const size_t length = clip.samples.size() * sizeof(float);
-  if (length > UINT32_MAX / 16) return nullptr;
-  bool inPlace = chunk->keep && _format == AUDIO_F32SYS && _channels == 1 && _frequency == clip.sampleRate;
-  if (inPlace) {
-    // The mixer only reads the samples; the clip stays alive through `keep`.
-    chunk->chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(bytes), static_cast<Uint32>(length));
-  } else {
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip.sampleRate, _format, static_cast<Uint8>(_channels), _frequency) < 0)
-      return nullptr;
-    chunk->converted.resize(length * static_cast<size_t>(cvt.len_mult));
-    std::memcpy(chunk->converted.data(), bytes, length);
-    cvt.buf = chunk->converted.data();
-    cvt.len = static_cast<int>(length);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
-    chunk->converted.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-    chunk->converted.shrink_to_fit();
-    chunk->keep.reset();
-    chunk->chunk = Mix_QuickLoad_RAW(chunk->converted.data(), static_cast<Uint32>(chunk->converted.size()));
+  auto it = _clips.find(&clip);
+  if (it != _clips.end()) {
+    const CachedClip& c = it->second;
+    if (c.name == clip.name && c.sampleCount == clip.samples.size() && c.sampleRate == clip.sampleRate) return c.samples;
+    // Another clip now lives at that address: the old one is gone.
+    _clips.erase(it);
   }
-  if (!chunk->chunk) return nullptr;
-  return _chunks.emplace(&clip, std::move(chunk)).first->second.get();
-}
-
-int SdlAudioOutput::FreeChannel() {
-  int count = static_cast<int>(_channelOwner.size());
-  for (int ch = 0; ch < count; ++ch)
-    if (!Mix_Playing(ch)) return ch;
-  if (count >= kMaxChannels) return -1;
-  int grown = count * 2 > kMaxChannels ? kMaxChannels : count * 2;
-  Mix_AllocateChannels(grown);
-  _channelOwner.resize(static_cast<size_t>(grown), nullptr);
-  return count;
+  CachedClip cached;
+  cached.name = clip.name;
+  cached.sampleCount = clip.samples.size();
+  cached.sampleRate = clip.sampleRate;
+  if (source.clip.get() == &clip) {
+    // Played where it lies; the voice keeps the clip alive.
+    cached.samples = VoiceMixer::Samples(source.clip, &source.clip->samples);
+  } else {
+    cached.samples = std::make_shared<const std::vector<float>>(clip.samples);
+  }
+  return _clips.emplace(&clip, std::move(cached)).first->second.samples;
 }
 
 void SdlAudioOutput::StartMain(const AudioSource& source, SourceState& state, const AudioClip& clip, bool loop) {
@@ -124,18 +98,13 @@ void SdlAudioOutput::StartMain(const AudioSource& source, SourceState& state, co
   state.mainStartedAt = Now();
   state.mainSeconds = clip.Seconds();
   if (!_open) return;
-  if (state.mainChannel >= 0 && _channelOwner[static_cast<size_t>(state.mainChannel)] == &source)
-    Mix_HaltChannel(state.mainChannel);
-  state.mainChannel = -1;
-  Chunk* chunk = ChunkFor(source, clip);
-  if (!chunk) return;
-  int ch = FreeChannel();
-  if (ch < 0) return;
-  // The volume is set before the voice starts, so a muted source never clicks in loud.
-  Mix_Volume(ch, MixerVolume(state));
-  if (Mix_PlayChannel(ch, chunk->chunk, loop ? -1 : 0) < 0) return;
-  _channelOwner[static_cast<size_t>(ch)] = &source;
-  state.mainChannel = ch;
+  VoiceMixer::Samples samples = SamplesFor(source, clip);
+  Locked lock(*this);
+  _mixer.Stop(state.mainVoice);
+  // The gain is set as the voice starts, so a muted source never clicks in loud.
+  state.mainVoice = samples ? _mixer.Start(&source, std::move(samples), static_cast<double>(clip.sampleRate) / _frequency,
+                                           loop, Gain(state))
+                            : 0;
 }
 
 void SdlAudioOutput::Play(const AudioSource& source, const AudioClip& clip, bool loop) {
@@ -151,22 +120,22 @@ void SdlAudioOutput::Play(const AudioSource& source, const AudioClip& clip, bool
 void SdlAudioOutput::PlayOneShot(const AudioSource& source, const AudioClip& clip) {
   SourceState& state = _sources[&source];
   if (!_open) return;
-  Chunk* chunk = ChunkFor(source, clip);
-  if (!chunk) return;
-  int ch = FreeChannel();
-  if (ch < 0) return;  // every channel busy: this cue is skipped rather than cutting another
-  Mix_Volume(ch, MixerVolume(state));
-  if (Mix_PlayChannel(ch, chunk->chunk, 0) < 0) return;
-  _channelOwner[static_cast<size_t>(ch)] = &source;
+  VoiceMixer::Samples samples = SamplesFor(source, clip);
+  if (!samples) return;
+  Locked lock(*this);
+  // With every voice busy this cue is skipped rather than cutting another.
+  _mixer.Start(&source, std::move(samples), static_cast<double>(clip.sampleRate) / _frequency, false, Gain(state));
 }
 
 void SdlAudioOutput::Stop(const AudioSource& source) {
   auto it = _sources.find(&source);
   if (it == _sources.end()) return;
   SourceState& state = it->second;
-  if (_open && state.mainChannel >= 0 && _channelOwner[static_cast<size_t>(state.mainChannel)] == &source)
-    Mix_HaltChannel(state.mainChannel);
-  state.mainChannel = -1;
+  if (_open) {
+    Locked lock(*this);
+    _mixer.Stop(state.mainVoice);
+  }
+  state.mainVoice = 0;
   state.mainClip = nullptr;
   state.mainLoop = false;
   state.mainSeconds = 0;
@@ -178,9 +147,8 @@ void SdlAudioOutput::SetVolume(const AudioSource& source, float volume, bool mut
   state.volume = volume;
   state.muted = muted;
   if (!_open) return;
-  int v = MixerVolume(state);
-  for (size_t ch = 0; ch < _channelOwner.size(); ++ch)
-    if (_channelOwner[ch] == &source && Mix_Playing(static_cast<int>(ch))) Mix_Volume(static_cast<int>(ch), v);
+  Locked lock(*this);
+  _mixer.SetGain(&source, Gain(state));
 }
 
 bool SdlAudioOutput::IsPlaying(const AudioSource& source) const {
@@ -188,8 +156,8 @@ bool SdlAudioOutput::IsPlaying(const AudioSource& source) const {
   if (it == _sources.end()) return false;
   const SourceState& state = it->second;
   if (_open && !state.pendingClip) {
-    return state.mainChannel >= 0 && _channelOwner[static_cast<size_t>(state.mainChannel)] == &source &&
-           Mix_Playing(state.mainChannel) != 0;
+    Locked lock(*this);
+    return _mixer.IsPlaying(state.mainVoice);
   }
   if (!state.mainClip) return false;
   return state.mainLoop || Now() < state.mainStartedAt + state.mainSeconds;
@@ -197,19 +165,14 @@ bool SdlAudioOutput::IsPlaying(const AudioSource& source) const {
 
 int SdlAudioOutput::Voices(const AudioSource& source) const {
   if (!_open) return 0;
-  int count = 0;
-  for (size_t ch = 0; ch < _channelOwner.size(); ++ch)
-    if (_channelOwner[ch] == &source && Mix_Playing(static_cast<int>(ch))) ++count;
-  return count;
+  Locked lock(*this);
+  return _mixer.Voices(&source);
 }
 
 void SdlAudioOutput::Forget(const AudioSource& source) {
   if (_open) {
-    for (size_t ch = 0; ch < _channelOwner.size(); ++ch) {
-      if (_channelOwner[ch] != &source) continue;
-      Mix_HaltChannel(static_cast<int>(ch));
-      _channelOwner[ch] = nullptr;
-    }
+    Locked lock(*this);
+    _mixer.StopOwner(&source);
   }
   _sources.erase(&source);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The SDL2_mixer audio output: each source has a main voice (its clip, maybe looping) and any
-// number of one-shots on free mixer channels. A muted source plays on at volume 0, so unmuting
-// brings it back where it would be. Without an audio device the output stays silent and answers
-// IsPlaying from the clips' lengths.
+// The SDL audio output: each source has a main voice (its clip, maybe looping) and any number of
+// one-shots, mixed by the game's own mixer on the device's thread. A muted source plays on at
+// volume 0, so unmuting brings it back where it would be. Without an audio device the output stays
+// silent and answers IsPlaying from the clips' lengths.
 
 #include <cstdint>
 #include <map>
@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "platform/audio.h"
-
-struct Mix_Chunk;
+#include "platform/sdl/voice_mixer.h"
 
 namespace platform::sdl {
 
@@ -38,19 +37,18 @@ class SdlAudioOutput final : public AudioOutput {
   int Voices(const AudioSource& source) const;
 
  private:
-  struct Chunk {
-    std::shared_ptr<const AudioClip> keep;  // the clip itself, when the source holds it
+  // A clip's samples as the mixer holds them: the clip itself when the source keeps it alive,
+  // else a copy (a clip passed only by reference may be gone before its voice ends).
+  struct CachedClip {
     std::string name;
     size_t sampleCount = 0;
     int sampleRate = 0;
-    std::vector<uint8_t> converted;          // device-format copy, unless played in place
-    Mix_Chunk* chunk = nullptr;
-    double seconds = 0;
+    VoiceMixer::Samples samples;
   };
   struct SourceState {
     float volume = 1.0f;
     bool muted = false;
-    int mainChannel = -1;
+    uint64_t mainVoice = 0;
     // For the silent output and for voices asked before the device opened.
     const AudioClip* mainClip = nullptr;
     std::shared_ptr<const AudioClip> pendingClip;
@@ -59,21 +57,31 @@ class SdlAudioOutput final : public AudioOutput {
     double mainStartedAt = 0;
     double mainSeconds = 0;
   };
+  // Holds the device's lock for its lifetime, so the mixer is never read while it changes.
+  class Locked {
+   public:
+    explicit Locked(const SdlAudioOutput& output);
+    ~Locked();
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
 
-  Chunk* ChunkFor(const AudioSource& source, const AudioClip& clip);
-  int FreeChannel();
-  int MixerVolume(const SourceState& state) const;
+   private:
+    uint32_t _device;
+  };
+
+  static void Callback(void* self, uint8_t* stream, int length);
+  VoiceMixer::Samples SamplesFor(const AudioSource& source, const AudioClip& clip);
+  float Gain(const SourceState& state) const;
   double Now() const;
   void StartMain(const AudioSource& source, SourceState& state, const AudioClip& clip, bool loop);
 
   bool _open = false;
   bool _subsystemStarted = false;
+  uint32_t _device = 0;
   int _frequency = 44100;
-  uint16_t _format = 0;
-  int _channels = 1;
-  std::map<const AudioClip*, std::unique_ptr<Chunk>> _chunks;
+  VoiceMixer _mixer;  // read by the device's thread under the lock
+  std::map<const AudioClip*, CachedClip> _clips;
   std::map<const AudioSource*, SourceState> _sources;
-  std::vector<const AudioSource*> _channelOwner;  // per mixer channel: whose voice it plays
 };
 
 }  // namespace platform::sdl

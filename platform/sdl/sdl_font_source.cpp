@@ -28,15 +28,6 @@ bool IsBlank(char32_t c) {
   return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == 0xA0 || c == 0x2009 || c == 0x202F;
 }
 
-SDL_Surface* NewAtlasSurface(int w, int h) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (s) {
-    SDL_FillRect(s, nullptr, 0);  // transparent white-free background
-    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-  }
-  return s;
-}
-
 }  // namespace
 
 bool SdlFontSource::Open(const std::string& fontFolder, Log* log) {
@@ -60,7 +51,6 @@ bool SdlFontSource::Open(const std::string& fontFolder, Log* log) {
 
 SdlFontSource::~SdlFontSource() {
   ReleaseTextures();
-  for (auto& [key, atlas] : _atlases) FreePixels(*atlas);
   for (Face& face : _faces)
     if (face.font) TTF_CloseFont(face.font);
   if (_ttfReady) TTF_Quit();
@@ -97,9 +87,10 @@ SdlFontSource::Atlas& SdlFontSource::AtlasFor(int pixelSize, bool bold) {
   auto atlas = std::make_unique<Atlas>();
   atlas->pixelSize = pixelSize;
   atlas->bold = bold;
+  // Room for a short label's letters on one shelf; the atlas grows when more come.
   int cell = pixelSize * 3 / 2 + 2 * kPadding;
-  atlas->width = NextPowerOfTwo(std::max(64, cell * 8));
-  atlas->height = NextPowerOfTwo(std::max(64, cell * 2));
+  atlas->width = NextPowerOfTwo(std::max(64, cell * 4));
+  atlas->height = NextPowerOfTwo(std::max(64, cell));
   if (TTF_Font* font = FontFor(pixelSize, bold)) {
     atlas->ascent = static_cast<float>(TTF_FontAscent(font));
     atlas->descent = static_cast<float>(-TTF_FontDescent(font));
@@ -110,19 +101,24 @@ SdlFontSource::Atlas& SdlFontSource::AtlasFor(int pixelSize, bool bold) {
   return *_atlases.emplace(key, std::move(atlas)).first->second;
 }
 
-bool SdlFontSource::EnsurePixels(Atlas& atlas) {
-  if (!atlas.pixels) {
-    atlas.pixels = NewAtlasSurface(atlas.width, atlas.height);
-    if (!atlas.pixels) return false;
-    for (auto& [codePoint, slot] : atlas.glyphs) slot.painted = false;
-    atlas.unpainted = true;
+bool SdlFontSource::EnsureTexture(Atlas& atlas, SDL_Renderer* renderer) {
+  if (atlas.texture && atlas.textureWidth == atlas.width && atlas.textureHeight == atlas.height) return true;
+  DropTexture(atlas);
+  atlas.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, atlas.width, atlas.height);
+  if (!atlas.texture) return false;
+  atlas.textureWidth = atlas.width;
+  atlas.textureHeight = atlas.height;
+  SDL_SetTextureBlendMode(atlas.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(atlas.texture, SDL_ScaleModeLinear);
+  // A new texture's pixels are undefined on some renderers: cleared a few rows at a time.
+  constexpr int kRows = 32;
+  std::vector<Uint32> clear(static_cast<size_t>(atlas.width) * kRows, 0u);
+  for (int y = 0; y < atlas.height; y += kRows) {
+    SDL_Rect rows{0, y, atlas.width, std::min(kRows, atlas.height - y)};
+    SDL_UpdateTexture(atlas.texture, &rows, clear.data(), atlas.width * 4);
   }
-  if (atlas.unpainted) {
-    for (auto& [codePoint, slot] : atlas.glyphs)
-      if (slot.w > 0 && !slot.painted) Paint(atlas, codePoint, slot);
-    atlas.unpainted = false;
-    atlas.dirty = true;
-  }
+  for (auto& [codePoint, slot] : atlas.glyphs) slot.painted = false;
+  atlas.unpainted = true;
   return true;
 }
 
@@ -132,17 +128,9 @@ bool SdlFontSource::Grow(Atlas& atlas) {
   else if (w < kMaxAtlasSide) w *= 2;
   else if (h < kMaxAtlasSide) h *= 2;
   else return false;
-  if (atlas.pixels) {
-    SDL_Surface* grown = NewAtlasSurface(w, h);
-    if (!grown) return false;
-    SDL_Rect src{0, 0, atlas.width, atlas.height};
-    SDL_BlitSurface(atlas.pixels, &src, grown, &src);
-    SDL_FreeSurface(atlas.pixels);
-    atlas.pixels = grown;
-  }
+  // The texture is made again at the new size when next drawn (glyph coordinates do not move).
   atlas.width = w;
   atlas.height = h;
-  atlas.dirty = true;
   return true;
 }
 
@@ -167,17 +155,22 @@ bool SdlFontSource::Pack(Atlas& atlas, int w, int h, int& x, int& y) {
 bool SdlFontSource::Paint(Atlas& atlas, char32_t codePoint, GlyphSlot& slot) {
   slot.painted = true;
   TTF_Font* font = FontFor(atlas.pixelSize, atlas.bold);
-  if (!font || !atlas.pixels) return false;
+  if (!font || !atlas.texture) return false;
   SDL_Surface* glyph = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codePoint), SDL_Color{255, 255, 255, 255});
   if (!glyph) return false;
-  SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_NONE);
-  // Parts of the slot outside the rendered glyph stay transparent (SDL clips the source).
-  SDL_Rect src{slot.offsetX, slot.offsetY, slot.w, slot.h};
-  SDL_Rect dst{slot.x, slot.y, slot.w, slot.h};
-  SDL_BlitSurface(glyph, &src, atlas.pixels, &dst);
+  SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, slot.w, slot.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (cut) {
+    SDL_FillRect(cut, nullptr, 0);
+    SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_NONE);
+    // Parts of the slot outside the rendered glyph stay transparent (SDL clips the source).
+    SDL_Rect src{slot.offsetX, slot.offsetY, slot.w, slot.h};
+    SDL_BlitSurface(glyph, &src, cut, nullptr);
+    SDL_Rect dst{slot.x, slot.y, slot.w, slot.h};
+    SDL_UpdateTexture(atlas.texture, &dst, cut->pixels, cut->pitch);
+    SDL_FreeSurface(cut);
+  }
   SDL_FreeSurface(glyph);
-  atlas.dirty = true;
-  return true;
+  return cut != nullptr;
 }
 
 GlyphInfo SdlFontSource::Glyph(char32_t codePoint, int pixelSize, bool bold) {
@@ -259,37 +252,27 @@ SDL_Texture* SdlFontSource::AtlasTexture(SDL_Renderer* renderer, int pixelSize, 
   if (it == _atlases.end()) return nullptr;
   Atlas& atlas = *it->second;
   atlas.lastFrame = _frame;
-  if (atlas.glyphs.empty() || !EnsurePixels(atlas)) return nullptr;
-  if (!atlas.texture || atlas.textureWidth != atlas.width || atlas.textureHeight != atlas.height) {
-    if (atlas.texture) SDL_DestroyTexture(atlas.texture);
-    atlas.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, atlas.width, atlas.height);
-    if (!atlas.texture) return nullptr;
-    atlas.textureWidth = atlas.width;
-    atlas.textureHeight = atlas.height;
-    SDL_SetTextureBlendMode(atlas.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(atlas.texture, SDL_ScaleModeLinear);
-    atlas.dirty = true;
-  }
-  if (atlas.dirty) {
-    SDL_UpdateTexture(atlas.texture, nullptr, atlas.pixels->pixels, atlas.pixels->pitch);
-    atlas.dirty = false;
+  if (atlas.glyphs.empty() || !EnsureTexture(atlas, renderer)) return nullptr;
+  if (atlas.unpainted) {
+    for (auto& [codePoint, slot] : atlas.glyphs)
+      if (slot.w > 0 && !slot.painted) Paint(atlas, codePoint, slot);
+    atlas.unpainted = false;
   }
   scaleU = static_cast<float>(kVirtualAtlasSide) / static_cast<float>(atlas.width);
   scaleV = static_cast<float>(kVirtualAtlasSide) / static_cast<float>(atlas.height);
   return atlas.texture;
 }
 
-void SdlFontSource::FreePixels(Atlas& atlas) {
-  if (atlas.pixels) SDL_FreeSurface(atlas.pixels);
-  atlas.pixels = nullptr;
+void SdlFontSource::DropTexture(Atlas& atlas) {
+  if (atlas.texture) SDL_DestroyTexture(atlas.texture);
+  atlas.texture = nullptr;
+  atlas.textureWidth = atlas.textureHeight = 0;
 }
 
 size_t SdlFontSource::PixelBytes() const {
   size_t bytes = 0;
-  for (auto& [key, atlas] : _atlases) {
-    if (atlas->pixels) bytes += static_cast<size_t>(atlas->width) * atlas->height * 4;
+  for (auto& [key, atlas] : _atlases)
     if (atlas->texture) bytes += static_cast<size_t>(atlas->textureWidth) * atlas->textureHeight * 4;
-  }
   return bytes;
 }
 
@@ -297,23 +280,18 @@ void SdlFontSource::EndFrame() {
   if (PixelBytes() > _budget) {
     std::vector<Atlas*> idle;
     for (auto& [key, atlas] : _atlases)
-      if ((atlas->pixels || atlas->texture) && atlas->lastFrame + kIdleFramesBeforeRelease < _frame) idle.push_back(atlas.get());
+      if (atlas->texture && atlas->lastFrame + kIdleFramesBeforeRelease < _frame) idle.push_back(atlas.get());
     std::sort(idle.begin(), idle.end(), [](const Atlas* a, const Atlas* b) { return a->lastFrame < b->lastFrame; });
     for (Atlas* atlas : idle) {
       if (PixelBytes() <= _budget) break;
-      FreePixels(*atlas);
-      if (atlas->texture) SDL_DestroyTexture(atlas->texture);
-      atlas->texture = nullptr;
+      DropTexture(*atlas);
     }
   }
   ++_frame;
 }
 
 void SdlFontSource::ReleaseTextures() {
-  for (auto& [key, atlas] : _atlases) {
-    if (atlas->texture) SDL_DestroyTexture(atlas->texture);
-    atlas->texture = nullptr;
-  }
+  for (auto& [key, atlas] : _atlases) DropTexture(*atlas);
 }
 
 }  // namespace platform::sdl

@@ -17,7 +17,6 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
@@ -47,7 +46,7 @@ class SdlFontSource final : public FontSource {
   // The atlas texture of a size and face, painted and uploaded as needed; nullptr when there is
   // none. `scaleU`, `scaleV` map the handed-out coordinates onto the texture.
   SDL_Texture* AtlasTexture(SDL_Renderer* renderer, int pixelSize, bool bold, float& scaleU, float& scaleV);
-  // Gives back the pixels of atlases not drawn lately while over budget (their layout stays).
+  // Gives back the textures of atlases not drawn lately while over budget (their layout stays).
   void EndFrame();
   // Drops every texture (the renderer is going away); atlases paint again on the next use.
   void ReleaseTextures();
@@ -66,10 +65,10 @@ class SdlFontSource final : public FontSource {
     int width = 0, height = 0;       // current real size
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     std::map<char32_t, GlyphSlot> glyphs;
-    SDL_Surface* pixels = nullptr;   // nullptr while given back
+    // The glyphs live only in the texture (nullptr while given back); new ones are painted into
+    // their slots, and a grown atlas gets a new texture with every glyph painted again.
     SDL_Texture* texture = nullptr;
     int textureWidth = 0, textureHeight = 0;
-    bool dirty = false;
     bool unpainted = false;          // some glyphs have a slot but no pixels yet
     bool full = false;               // warned once: no room at the largest size
     uint64_t lastFrame = 0;
@@ -83,13 +82,13 @@ class SdlFontSource final : public FontSource {
 
   TTF_Font* FontFor(int pixelSize, bool bold);
   Atlas& AtlasFor(int pixelSize, bool bold);
-  // Makes the atlas's pixels (painting every glyph) or paints the glyphs added since.
-  bool EnsurePixels(Atlas& atlas);
+  // Makes the atlas's texture at its current size (clear, every glyph to paint again).
+  bool EnsureTexture(Atlas& atlas, SDL_Renderer* renderer);
   bool Grow(Atlas& atlas);
   bool Pack(Atlas& atlas, int w, int h, int& x, int& y);
-  // Renders the glyph and copies its pixels into its slot.
+  // Renders the glyph and uploads its pixels into its slot of the texture.
   bool Paint(Atlas& atlas, char32_t codePoint, GlyphSlot& slot);
-  void FreePixels(Atlas& atlas);
+  void DropTexture(Atlas& atlas);
 
   std::string _regularPath;
   std::string _boldPath;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <filesystem>
@@ -194,34 +195,37 @@ uint64_t Fingerprint(const std::string& text) {
   return h;
 }
 
+// The pixel size a picture drawn at width x height is rasterised at: its own fraction of that (a
+// backdrop is stretched), and beyond what any renderer takes, smaller. False when nothing shows.
+bool RasterSize(const Sprite& sprite, int& width, int& height) {
+  if (width <= 0 || height <= 0) return false;
+  if (sprite.rasterScale < 1.0f && sprite.rasterScale > 0.0f) {
+    width = static_cast<int>(std::ceil(static_cast<float>(width) * sprite.rasterScale));
+    height = static_cast<int>(std::ceil(static_cast<float>(height) * sprite.rasterScale));
+  }
+  if (width > kMaxRasterSide) width = kMaxRasterSide;
+  if (height > kMaxRasterSide) height = kMaxRasterSide;
+  return true;
+}
+
 constexpr uint32_t kBandMagic = 0x4E504231;  // "NPB1"
 
-// A cached band: a small header (magic, width, height, opaque) and ARGB8888 rows. Null when the
-// file is missing or does not match.
-SDL_Surface* ReadBand(const std::string& path, int w, int h, bool& opaque) {
+// A cached band: a small header (magic, width, height, opaque) and ARGB8888 rows, read into
+// `pixels` (w * h, reused between bands). False when the file is missing or does not match.
+bool ReadBand(const std::string& path, int w, int h, std::vector<uint32_t>& pixels, bool& opaque) {
   FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return nullptr;
+  if (!f) return false;
   uint32_t header[4] = {};
-  SDL_Surface* s = nullptr;
+  bool whole = false;
   if (std::fread(header, sizeof header, 1, f) == 1 && header[0] == kBandMagic && header[1] == static_cast<uint32_t>(w) &&
       header[2] == static_cast<uint32_t>(h)) {
-    s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool whole = s != nullptr;
-    const size_t row = static_cast<size_t>(w) * 4;
-    if (whole && static_cast<size_t>(s->pitch) == row) {
-      // One read for the whole band: row by row costs a system call per row.
-      whole = std::fread(s->pixels, row * static_cast<size_t>(h), 1, f) == 1;
-    } else {
-      for (int y = 0; whole && y < h; ++y) whole = std::fread(static_cast<Uint8*>(s->pixels) + y * s->pitch, row, 1, f) == 1;
-    }
-    if (!whole && s) {
-      SDL_FreeSurface(s);
-      s = nullptr;
-    }
+    pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    // One read for the whole band: row by row costs a system call per row.
+    whole = std::fread(pixels.data(), pixels.size() * 4, 1, f) == 1;
     opaque = header[3] != 0;
   }
   std::fclose(f);
-  return s;
+  return whole;
 }
 
 // Written beside and renamed over, so that a reader never meets half a file.
@@ -375,9 +379,8 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
   std::vector<Band> bands;
   for (const DrawCommand& command : list.commands) {
     if (command.kind != DrawCommand::Kind::Picture || !command.sprite) continue;
-    int w = command.rasterWidth > kMaxRasterSide ? kMaxRasterSide : command.rasterWidth;
-    int h = command.rasterHeight > kMaxRasterSide ? kMaxRasterSide : command.rasterHeight;
-    if (w <= 0 || h <= 0) continue;
+    int w = command.rasterWidth, h = command.rasterHeight;
+    if (!RasterSize(*command.sprite, w, h)) continue;
     Key key{command.sprite, w, h};
     if (_entries.count(key)) continue;
     bool known = false;
@@ -431,6 +434,27 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
     }
   }
 
+  // Bands kept on disk are read here, one at a time into one buffer, and uploaded at once: that
+  // is quicker than handing them to workers, and only one band is ever in memory beside the
+  // textures. Only what is not on disk goes to the rasterising workers.
+  std::vector<Band> toRasterise;
+  std::vector<uint32_t> buffer;
+  for (Band& band : bands) {
+    const int w = std::get<1>(wanted[band.picture].key);
+    const int h = band.bottom - band.top;
+    bool opaque = false;
+    if (band.file.empty() || !ReadBand(band.file, w, h, buffer, opaque)) {
+      toRasterise.push_back(std::move(band));
+      continue;
+    }
+    if (!opaque) wanted[band.picture].opaque = false;
+    SDL_Texture* texture = textures[band.picture];
+    SDL_Rect rows{0, band.top, w, h};
+    if (texture) SDL_UpdateTexture(texture, &rows, buffer.data(), w * 4);
+  }
+  std::vector<uint32_t>().swap(buffer);
+  bands = std::move(toRasterise);
+
   std::atomic<size_t> next{0};
   std::mutex mutex;
   std::condition_variable finished;
@@ -439,15 +463,6 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
     for (size_t i = next++; i < bands.size(); i = next++) {
       Band& band = bands[i];
       const int w = std::get<1>(wanted[band.picture].key);
-      if (!band.file.empty()) {
-        band.pixels = ReadBand(band.file, w, band.bottom - band.top, band.opaque);
-        if (band.pixels) {
-          std::lock_guard<std::mutex> lock(mutex);
-          done.push_back(i);
-          finished.notify_one();
-          continue;
-        }
-      }
       SDL_RWops* rw = SDL_RWFromConstMem(band.text.data(), static_cast<int>(band.text.size()));
       SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, w, band.bottom - band.top) : nullptr;
       if (rw) SDL_RWclose(rw);
@@ -511,10 +526,7 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
 }
 
 SDL_Texture* SdlSpriteCache::Texture(const Sprite& sprite, int width, int height) {
-  if (width <= 0 || height <= 0) return nullptr;
-  // Beyond what any renderer takes, the picture is rasterised smaller and stretched.
-  if (width > kMaxRasterSide) width = kMaxRasterSide;
-  if (height > kMaxRasterSide) height = kMaxRasterSide;
+  if (!RasterSize(sprite, width, height)) return nullptr;
   Key key{&sprite, width, height};
   auto it = _entries.find(key);
   if (it == _entries.end()) {

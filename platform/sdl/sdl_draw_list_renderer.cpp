@@ -173,7 +173,10 @@ bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, 
   SDL_SetTextureAlphaMod(texture, color.a);
   // An opaque picture at full alpha (a backdrop) is a plain copy, much cheaper than a blend.
   SDL_SetTextureBlendMode(texture, color.a == 255 && _sprites.IsOpaque(texture) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  // The software renderer turns every flipped or rotated copy into a scratch surface and a
+  // rotation pass; most rectangles are neither, and a plain copy is a direct (scaled) blit.
+  if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(_renderer, texture, &src, &dst);
+  else SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/component.h"
 #include "platform/routine_scheduler.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 
 namespace platform {
@@ -37,7 +38,7 @@ Node& Node::CreateChild(std::string name) {
   ref._parent = this;
   ref._activeInHierarchy = _activeInHierarchy;
   _children.push_back(std::move(child));
-  _world->MarkLayoutDirty();
+  MarkRows();  // a new cell joins the row here
   return ref;
 }
 
@@ -65,8 +66,10 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   const Vec2 worldPos = RawLocalToWorld({0, 0});
   const Vec2 worldScale = RawWorldScale();
   const float worldRot = WorldRotation();
+  const bool inLayout = InLayout();
   std::unique_ptr<Node> self = DetachFromOwner();
   if (!self) return;
+  if (inLayout) MarkParentRow();  // the old row closes the gap
   _parent = parent;
   OwnerList().push_back(std::move(self));
   if (worldPositionStays) {
@@ -76,7 +79,9 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     const Vec2 local = parent ? parent->RawWorldToLocal(worldPos) : worldPos;
     _anchoredPosition = local - AnchorReference();
   }
-  _world->MarkLayoutDirty();
+  if (inLayout) MarkParentRow();
+  // A node stretched with its parent takes the new parent's size.
+  if (Stretched()) OwnSizeChanged();
   PropagateActive(parent ? parent->_activeInHierarchy : true);
 }
 
@@ -98,7 +103,7 @@ void Node::SetSiblingIndex(int index) {
   std::unique_ptr<Node> self = std::move(list[static_cast<size_t>(current)]);
   list.erase(list.begin() + current);
   list.insert(list.begin() + index, std::move(self));
-  _world->MarkLayoutDirty();
+  if (InLayout()) MarkParentRow();
 }
 
 void Node::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(OwnerList().size()) - 1); }
@@ -130,7 +135,7 @@ bool Node::IsDescendantOf(const Node& other) const {
 void Node::SetActive(bool active) {
   if (_activeSelf == active) return;
   _activeSelf = active;
-  _world->MarkLayoutDirty();
+  if (!_ignoreLayout && !_destroyed) MarkParentRow();
   PropagateActive(_parent ? _parent->_activeInHierarchy : true);
 }
 
@@ -201,9 +206,10 @@ void Node::MarkDestroyedRecursive() {
 
 void Node::Destroy() {
   if (_destroyed) return;
+  const bool inLayout = InLayout();
   MarkDestroyedRecursive();
   _world->QueueDestroy(*this);
-  _world->MarkLayoutDirty();
+  if (inLayout) MarkParentRow();
 }
 
 void Node::MarkTeardown() {
@@ -274,10 +280,7 @@ Vec2 Node::ParentRectMin() const {
   return {-_parent->_pivot.x * s.x, -_parent->_pivot.y * s.y};
 }
 
-Vec2 Node::RawRectSize() const {
-  const Vec2 ps = ParentSize();
-  return {ps.x * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x, ps.y * (_anchorMax.y - _anchorMin.y) + _sizeDelta.y};
-}
+Vec2 Node::RawRectSize() const { return RawRectSizeIn(ParentSize()); }
 
 Vec2 Node::AnchorReference() const {
   const Vec2 ps = ParentSize();
@@ -313,18 +316,25 @@ float Node::WorldRotation() const {
 }
 
 void Node::SetAnchorMin(Vec2 v) {
+  if (_anchorMin == v) return;
   _anchorMin = v;
-  _world->MarkLayoutDirty();
+  if (InLayout()) MarkParentRow();
+  OwnSizeChanged();
 }
 
 void Node::SetAnchorMax(Vec2 v) {
+  if (_anchorMax == v) return;
   _anchorMax = v;
-  _world->MarkLayoutDirty();
+  if (InLayout()) MarkParentRow();
+  OwnSizeChanged();
 }
 
 void Node::SetPivot(Vec2 v) {
+  if (_pivot == v) return;
   _pivot = v;
-  _world->MarkLayoutDirty();
+  // A row places each cell by its pivot; the size stays.
+  if (InLayout()) MarkParentRow();
+  if (_hasCanvas) MarkCanvases();
 }
 
 Vec2 Node::AnchoredPosition() const {
@@ -337,7 +347,8 @@ void Node::SetAnchoredPosition(Vec2 v) { _anchoredPosition = v; }
 void Node::SetSizeDelta(Vec2 v) {
   if (_sizeDelta == v) return;
   _sizeDelta = v;
-  _world->MarkLayoutDirty();
+  if (InLayout()) MarkParentRow();
+  OwnSizeChanged();
 }
 
 Vec2 Node::RectSize() const {
@@ -411,8 +422,38 @@ Rect Node::WorldRect() const {
 }
 
 void Node::SetIgnoreLayout(bool ignore) {
+  if (_ignoreLayout == ignore) return;
   _ignoreLayout = ignore;
-  _world->MarkLayoutDirty();
+  if (_activeSelf && !_destroyed) MarkParentRow();
+}
+
+// --- layout bookkeeping ---
+
+void Node::MarkRows() const {
+  if (_severalLayoutGroups) {
+    for (const auto& c : _components)
+      if (auto* g = dynamic_cast<HorizontalLayoutGroup*>(c.get())) g->MarkForRebuild();
+    return;
+  }
+  if (Component* c = _layoutGroup.Get()) static_cast<HorizontalLayoutGroup*>(c)->MarkForRebuild();
+}
+
+void Node::OwnSizeChanged() const {
+  MarkRows();
+  if (_hasCanvas) MarkCanvases();
+  // Children with fixed anchors keep their size; stretched ones follow (their row is this one).
+  for (const auto& c : _children)
+    if (!c->_destroyed && c->Stretched()) c->OwnSizeChanged();
+}
+
+void Node::ParentResized() const {
+  if (_hasCanvas) MarkCanvases();
+  if (Stretched()) OwnSizeChanged();
+}
+
+void Node::MarkCanvases() const {
+  for (const auto& c : _components)
+    if (auto* canvas = dynamic_cast<Canvas*>(c.get())) canvas->MarkForFit();
 }
 
 Node& Instantiate(const Template& tmpl, Node& parent) {

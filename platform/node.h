@@ -178,7 +178,35 @@ class Node final : public Object {
   Vec2 RawWorldToLocal(Vec2 world) const;
   Vec2 RawWorldScale() const;
   float WorldRotation() const;
+  // The real size inside a parent of the given size (RawRectSize without walking up the tree).
+  Vec2 RawRectSizeIn(Vec2 parentSize) const {
+    return {parentSize.x * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x,
+            parentSize.y * (_anchorMax.y - _anchorMin.y) + _sizeDelta.y};
+  }
   bool _activeInHierarchy = true;
+
+  // --- layout bookkeeping: a write that can change a row's arrangement tells that row ---
+  friend class HorizontalLayoutGroup;
+  friend class Canvas;
+  // Whether a row on the parent arranges this node.
+  bool InLayout() const { return _activeSelf && !_ignoreLayout && !_destroyed; }
+  // The size follows the parent's on some axis.
+  bool Stretched() const { return _anchorMin.x != _anchorMax.x || _anchorMin.y != _anchorMax.y; }
+  // The rows on this node arrange their cells again at the next placement read.
+  void MarkRows() const;
+  // The row on the parent arranges its cells again (when one is there).
+  void MarkParentRow() const {
+    if (_parent) _parent->MarkRows();
+  }
+  // This node's own size may have changed: its own row, its canvas and every node stretched with
+  // it are brought up to date at the next placement read.
+  void OwnSizeChanged() const;
+  // The parent (or the screen, for a root) changed size.
+  void ParentResized() const;
+  void MarkCanvases() const;
+  Ref<Component> _layoutGroup;        // the row arranged on this node, if any
+  bool _severalLayoutGroups = false;  // more than one row here: each is found by type
+  bool _hasCanvas = false;
 
   World* _world;
   std::string _name;

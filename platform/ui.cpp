@@ -42,6 +42,13 @@ void Register(std::vector<Ref<T>>& list, T& item) {
 
 // The world whose layout is being applied now: placement read during layout must not start it again.
 const World* g_layingOut = nullptr;
+// The row arranging its cells now and the canvas fitting its node now: their own writes do not
+// call for arranging them again.
+const HorizontalLayoutGroup* g_rebuilding = nullptr;
+const Canvas* g_fitting = nullptr;
+// A row's arrangement can only resize rows below it, so the rounds of one pass end by the depth of
+// the tree; the bound is a guard against a fault, not a limit met in play.
+constexpr int kMaxLayoutRounds = 64;
 
 int Depth(const Node& n) {
   int d = 0;
@@ -82,20 +89,37 @@ void Button::OnPointerClick(PointerEventData&) { Press(); }
 // --- HorizontalLayoutGroup ---
 
 void HorizontalLayoutGroup::SetSpacing(float s) {
+  if (s == _spacing) return;
   _spacing = s;
+  MarkForRebuild();
+}
+
+void HorizontalLayoutGroup::MarkForRebuild() {
+  if (g_rebuilding == this) return;
+  _needsRebuild = true;
   GetWorld().MarkLayoutDirty();
 }
 
 void HorizontalLayoutGroup::OnEnable() {
   Register(LayoutGroups(), *this);
-  GetWorld().MarkLayoutDirty();
+  Node& node = GetNode();
+  // The node tells its row what changed; a second row on one node makes it look each one up.
+  if (Component* there = node._layoutGroup.Get(); there && there != this) node._severalLayoutGroups = true;
+  else node._layoutGroup.Reset(this);
+  MarkForRebuild();
 }
-
-void HorizontalLayoutGroup::OnDisable() { GetWorld().MarkLayoutDirty(); }
 
 void HorizontalLayoutGroup::Rebuild() {
   Node& node = GetNode();
+  // Brings whatever waits up to date first; from here on the cells' sizes depend only on this row.
   const Rect r = node.LocalRect();
+  const Vec2 rowSize{r.width, r.height};
+  _needsRebuild = false;
+  _builtAlignment = childAlignment;
+  _builtControlHeight = controlChildHeight;
+  ++_rebuildCount;
+  const HorizontalLayoutGroup* outer = g_rebuilding;
+  g_rebuilding = this;
   float anchorY = 0.5f;
   if (childAlignment == VerticalAlign::Top) anchorY = 1.0f;
   if (childAlignment == VerticalAlign::Bottom) anchorY = 0.0f;
@@ -103,7 +127,7 @@ void HorizontalLayoutGroup::Rebuild() {
   for (const auto& owned : node.Children()) {
     Node& child = *owned;
     if (child.Destroyed() || !child.ActiveSelf() || child.IgnoreLayout()) continue;
-    Vec2 size = child.RectSize();
+    Vec2 size = child.RawRectSizeIn(rowSize);
     if (controlChildHeight) size.y = r.height;
     const Vec2 pivot = child.Pivot();
     float y = 0.0f;
@@ -117,6 +141,7 @@ void HorizontalLayoutGroup::Rebuild() {
     child.SetAnchoredPosition({cursor + size.x * pivot.x, y});
     cursor += size.x + _spacing;
   }
+  g_rebuilding = outer;
 }
 
 // --- ScrollView ---
@@ -252,7 +277,15 @@ void Slider::Refresh() {
 
 // --- Canvas ---
 
+void Canvas::MarkForFit() {
+  if (g_fitting == this) return;
+  _needsFit = true;
+  GetWorld().MarkLayoutDirty();
+}
+
 void Canvas::Fit() {
+  const Canvas* outer = g_fitting;
+  g_fitting = this;
   World& world = GetWorld();
   const float scale = world.CanvasScale();
   const Vec2 screen = world.ScreenSize();
@@ -265,11 +298,14 @@ void Canvas::Fit() {
   node.SetWorldPosition(screen * 0.5f);
   _fittedScreen = screen;
   _fittedScale = scale;
+  _needsFit = false;
+  g_fitting = outer;
 }
 
 void Canvas::OnEnable() {
   Register(Canvases(), *this);
-  GetWorld().MarkLayoutDirty();
+  GetNode()._hasCanvas = true;
+  MarkForFit();
 }
 
 void Canvas::Update() {
@@ -286,25 +322,31 @@ void World::EnsureLayout() const {
 
   auto& canvases = Canvases();
   std::erase_if(canvases, [](const Ref<Canvas>& r) { return !r; });
-  for (size_t i = 0; i < canvases.size(); ++i) {
-    Canvas* c = canvases[i].Get();
-    if (c && &c->GetWorld() == this && c->IsActiveAndEnabled()) c->Fit();
-  }
-
-  // Outer groups first: an outer group may stretch an inner group before it arranges its own row.
   auto& groups = LayoutGroups();
   std::erase_if(groups, [](const Ref<HorizontalLayoutGroup>& r) { return !r; });
   static std::vector<std::pair<int, HorizontalLayoutGroup*>> order;
-  order.clear();
-  for (const auto& r : groups) {
-    HorizontalLayoutGroup* g = r.Get();
-    if (g && &g->GetWorld() == this && g->IsActiveAndEnabled()) order.emplace_back(Depth(g->GetNode()), g);
+
+  // Only what was marked is arranged. Arranging a row can resize the rows below it, which marks
+  // them for the next round; the row arranging itself is not marked again by its own writes.
+  for (int round = 0; round < kMaxLayoutRounds && _layoutDirty; ++round) {
+    _layoutDirty = false;
+    for (size_t i = 0; i < canvases.size(); ++i) {
+      Canvas* c = canvases[i].Get();
+      if (c && c->_needsFit && &c->GetWorld() == this && c->IsActiveAndEnabled()) c->Fit();
+    }
+    // Outer groups first: an outer group may stretch an inner group before it arranges its own row.
+    order.clear();
+    for (const auto& r : groups) {
+      HorizontalLayoutGroup* g = r.Get();
+      if (g && g->NeedsRebuild() && &g->GetWorld() == this && g->IsActiveAndEnabled())
+        order.emplace_back(Depth(g->GetNode()), g);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [depth, group] : order)
+      if (group->NeedsRebuild()) group->Rebuild();
   }
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [depth, group] : order) group->Rebuild();
 
   g_layingOut = outer;
-  // What layout itself wrote does not call for another pass.
   _layoutDirty = false;
 }
 

@@ -48,21 +48,37 @@ enum class VerticalAlign { Top, Middle, Bottom };
 // Lays out the active children that are not ignored by layout, left to right from the left edge
 // of the node's rectangle, `spacing` apart, with no inner margin. It sets their anchors to the
 // left edge and their positions; with controlChildHeight it also stretches them to its height.
+// The engine arranges the row before any placement is read, and only when something the row reads
+// changed: its spacing, alignment or size, a cell added, removed, reordered, switched on or off,
+// ignored or not, or a cell's size or pivot. A cell moved by hand stays where it was put until then.
 class HorizontalLayoutGroup final : public Component {
  public:
   float Spacing() const { return _spacing; }
   void SetSpacing(float s);
   VerticalAlign childAlignment = VerticalAlign::Middle;
   bool controlChildHeight = false;
-  // Arranges the children now (the engine also does it before any placement is read).
+  // Arranges the children now.
   void Rebuild();
+  // How many times the row has been arranged (to check that a frame does no needless layout).
+  long long RebuildCount() const { return _rebuildCount; }
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
 
  private:
+  friend class Node;
+  friend class World;
+  // Something the row reads changed: it is arranged at the next placement read.
+  void MarkForRebuild();
+  bool NeedsRebuild() const {
+    return _needsRebuild || childAlignment != _builtAlignment || controlChildHeight != _builtControlHeight;
+  }
   float _spacing = 0.0f;
+  bool _needsRebuild = true;
+  // The settings of the last arrangement: a change of the public fields is noticed by comparison.
+  VerticalAlign _builtAlignment = VerticalAlign::Middle;
+  bool _builtControlHeight = false;
+  long long _rebuildCount = 0;
 };
 
 // A horizontally scrolling view: content x = −p × (T − W), with T the content width and W the
@@ -138,8 +154,13 @@ class Canvas final : public Component {
   void Update() override;
 
  private:
+  friend class Node;
+  friend class World;
+  // The node's rectangle or the window changed: fitted again at the next placement read.
+  void MarkForFit();
   Vec2 _fittedScreen{-1.0f, -1.0f};
   float _fittedScale = -1.0f;
+  bool _needsFit = true;
 };
 
 }  // namespace platform

@@ -139,7 +139,6 @@ void World::RunDestroyQueue() {
       gone.reset();
     }
     _destroyBatch.clear();
-    MarkLayoutDirty();
   }
 }
 
@@ -165,7 +164,6 @@ void World::SwitchScreen() {
 
 Node& World::CreateRoot(std::string name) {
   _roots.push_back(std::make_unique<Node>(*this, std::move(name)));
-  MarkLayoutDirty();
   return *_roots.back();
 }
 
@@ -231,6 +229,14 @@ void World::Quit() {
   if (_quitRequested) return;
   _quitRequested = true;
   Quitting.Raise();
+}
+
+void World::SetScreenSize(Vec2 pixels) {
+  if (pixels == _screenSize) return;
+  _screenSize = pixels;
+  // Canvases refit, and roots stretched over the screen take its new size.
+  for (const auto& r : _roots)
+    if (!r->_destroyed) r->ParentResized();
 }
 
 float World::CanvasScale() const {

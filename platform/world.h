@@ -119,7 +119,8 @@ class World {
   bool QuitRequested() const { return _quitRequested; }
   Event<> Quitting;
   Vec2 ScreenSize() const { return _screenSize; }
-  void SetScreenSize(Vec2 pixels) { _screenSize = pixels; }
+  // Canvases refit and roots stretched over the screen follow at the next placement read.
+  void SetScreenSize(Vec2 pixels);
   // Scale of the reference layout in the window: width and height matched halfway.
   float CanvasScale() const;
 
@@ -131,7 +132,9 @@ class World {
   TweenEngine& Tweens() { return *_tweens; }
   RoutineScheduler& Routines() { return *_routines; }
   std::vector<BoxCollider*>& Colliders() { return _colliders; }
+  // Some row or canvas waits to be arranged (each marks itself; see platform/ui.h).
   void MarkLayoutDirty() { _layoutDirty = true; }
+  // Arranges what waits, outer rows first; a clean layout costs one test.
   void EnsureLayout() const;
   void RegisterComponent(Component& c);
   void QueueDestroy(Node& n);

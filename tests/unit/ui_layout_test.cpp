@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "platform/ui.h"
 #include "ui_scene.h"
@@ -101,6 +103,126 @@ TEST_F(LayoutTest, NestedRowsAreLaidOutOuterFirst) {
   leaf.SetSizeDelta({20, 20});
   EXPECT_EQ(inner.WorldRect(), (Rect{460, 440, 300, 200}));
   EXPECT_EQ(leaf.WorldRect(), (Rect{460, 620, 20, 20}));
+}
+
+// What makes a row arrange its cells again, and what does not: after each change the cells lie
+// where a full arrangement puts them, and the row was arranged only when something it reads changed.
+struct RowChange {
+  const char* what;
+  std::function<void(Node& row, Node& a, Node& b, Node& free, Node& other, HorizontalLayoutGroup& group)> change;
+  bool rearranges;
+  Rect bExpected;  // world rectangle of cell b after the change (a 100 × 50 then b 200 × 80, 10 apart)
+};
+
+class RowRearranging : public LayoutTest, public testing::WithParamInterface<RowChange> {};
+
+TEST_P(RowRearranging, OnlyWhenSomethingTheRowReadsChanged) {
+  Node& a = Cell("a", {100, 50});
+  Node& b = Cell("b", {200, 80});
+  Node& free = Cell("free", {300, 300});
+  free.SetIgnoreLayout(true);
+  Node& other = scene.Place(scene.root, "other", {200, 200}, {50, 50});
+  ASSERT_EQ(b.WorldRect(), (Rect{570, 500, 200, 80}));
+  scene.Frames(2);
+  const long long before = group->RebuildCount();
+
+  GetParam().change(row, a, b, free, other, *group);
+  const Rect bNow = b.WorldRect();
+  scene.Frames(2);
+  EXPECT_EQ(bNow, GetParam().bExpected);
+  EXPECT_EQ(b.WorldRect(), GetParam().bExpected);
+  EXPECT_EQ(group->RebuildCount() - before, GetParam().rearranges ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RowRearranging,
+    testing::Values(
+        RowChange{"AnotherNodeMoves", [](Node&, Node&, Node&, Node&, Node& o, HorizontalLayoutGroup&) {
+                    o.SetAnchoredPosition(o.AnchoredPosition() + Vec2{30, 0});
+                  }, false, {570, 500, 200, 80}},
+        RowChange{"AnotherNodeGrows", [](Node&, Node&, Node&, Node&, Node& o, HorizontalLayoutGroup&) {
+                    o.SetSizeDelta({400, 400});
+                  }, false, {570, 500, 200, 80}},
+        RowChange{"TheRowMoves", [](Node& row, Node&, Node&, Node&, Node&, HorizontalLayoutGroup&) {
+                    row.SetAnchoredPosition(row.AnchoredPosition() + Vec2{-60, 15});
+                  }, false, {510, 515, 200, 80}},
+        RowChange{"TheRowIsScaled", [](Node& row, Node&, Node&, Node&, Node&, HorizontalLayoutGroup&) {
+                    row.SetLocalScale(0.5f);
+                  }, false, {765, 520, 100, 40}},
+        RowChange{"ACellIgnoredByLayoutGrowsAndMoves", [](Node&, Node&, Node&, Node& f, Node&, HorizontalLayoutGroup&) {
+                    f.SetSizeDelta({10, 10});
+                    f.SetAnchoredPosition({5, 5});
+                    f.SetAsFirstSibling();
+                  }, false, {570, 500, 200, 80}},
+        RowChange{"TheSameSpacingAgain", [](Node&, Node&, Node&, Node&, Node&, HorizontalLayoutGroup& g) {
+                    g.SetSpacing(10.0f);
+                  }, false, {570, 500, 200, 80}},
+        RowChange{"ACellGrows", [](Node&, Node& a, Node&, Node&, Node&, HorizontalLayoutGroup&) {
+                    a.SetWidth(140.0f);
+                  }, true, {610, 500, 200, 80}},
+        RowChange{"ACellsPivotChanges", [](Node&, Node&, Node& b, Node&, Node&, HorizontalLayoutGroup&) {
+                    b.SetPivot({0.0f, 1.0f});
+                  }, true, {570, 500, 200, 80}},
+        RowChange{"ACellIsSwitchedOff", [](Node&, Node& a, Node&, Node&, Node&, HorizontalLayoutGroup&) {
+                    a.SetActive(false);
+                  }, true, {460, 500, 200, 80}},
+        RowChange{"ACellIsDestroyed", [](Node&, Node& a, Node&, Node&, Node&, HorizontalLayoutGroup&) {
+                    a.Destroy();
+                  }, true, {460, 500, 200, 80}},
+        RowChange{"ACellLeavesForAnotherParent", [](Node&, Node& a, Node&, Node&, Node& o, HorizontalLayoutGroup&) {
+                    a.SetParent(&o);
+                  }, true, {460, 500, 200, 80}},
+        RowChange{"ACellStopsBeingIgnored", [](Node&, Node&, Node&, Node& f, Node&, HorizontalLayoutGroup&) {
+                    f.SetIgnoreLayout(false);
+                    f.SetAsFirstSibling();
+                  }, true, {880, 500, 200, 80}},
+        RowChange{"TheCellsAreReordered", [](Node&, Node&, Node& b, Node&, Node&, HorizontalLayoutGroup&) {
+                    b.SetAsFirstSibling();
+                  }, true, {460, 500, 200, 80}},
+        RowChange{"ACellIsAdded", [](Node& row, Node&, Node&, Node&, Node&, HorizontalLayoutGroup&) {
+                    Node& c = row.CreateChild("c");
+                    c.SetSizeDelta({30, 30});
+                    c.SetSiblingIndex(0);
+                  }, true, {610, 500, 200, 80}},
+        RowChange{"TheSpacingChanges", [](Node&, Node&, Node&, Node&, Node&, HorizontalLayoutGroup& g) {
+                    g.SetSpacing(30.0f);
+                  }, true, {590, 500, 200, 80}}),
+    [](const testing::TestParamInfo<RowChange>& info) { return std::string(info.param.what); });
+
+TEST_F(LayoutTest, RowsStretchedWithAResizedNodeAreArrangedAgain) {
+  // A cell holding a stretched inner row (as a tile holds its icons): growing the cell re-arranges
+  // the inner row at its new height, and growing the outer row's height re-stretches the cells.
+  group->controlChildHeight = true;
+  Node& cell = Cell("cell", {300, 10});
+  Node& inner = cell.CreateChild("inner");
+  inner.SetAnchors({0, 0}, {1, 1});
+  inner.SetSizeDelta({-20, -20});
+  auto& innerGroup = inner.AddComponent<HorizontalLayoutGroup>();
+  innerGroup.childAlignment = VerticalAlign::Top;
+  innerGroup.controlChildHeight = true;
+  Node& leaf = inner.CreateChild("leaf");
+  leaf.SetSizeDelta({20, 20});
+  EXPECT_EQ(leaf.WorldRect(), (Rect{470, 450, 20, 180}));
+  const long long innerBefore = innerGroup.RebuildCount();
+
+  row.SetHeight(400.0f);
+  EXPECT_EQ(cell.WorldRect(), (Rect{460, 340, 300, 400}));
+  EXPECT_EQ(leaf.WorldRect(), (Rect{470, 350, 20, 380}));
+  EXPECT_EQ(innerGroup.RebuildCount() - innerBefore, 1);
+
+  // The window growing stretches a root laid over the screen, and the row on it.
+  scene.world.SetScreenSize({1920, 1080});
+  Node& screenRow = scene.world.CreateRoot("screenRow");
+  screenRow.SetAnchors({0, 0}, {1, 1});
+  screenRow.SetSizeDelta({0, 0});
+  auto& screenGroup = screenRow.AddComponent<HorizontalLayoutGroup>();
+  screenGroup.controlChildHeight = true;
+  Node& tall = screenRow.CreateChild("tall");
+  tall.SetSizeDelta({100, 10});
+  EXPECT_EQ(tall.WorldRect(), (Rect{0, 0, 100, 1080}));
+  scene.world.SetScreenSize({1920, 1200});
+  EXPECT_EQ(tall.WorldRect(), (Rect{0, 0, 100, 1200}));
+  scene.world.SetScreenSize({1920, 1080});
 }
 
 // --- the canvas ---

@@ -89,8 +89,6 @@ bool ReadSvg(const std::string& path, Sprite& sprite) {
   }
   const std::vector<float> slice = Numbers(Attribute(tag, "data-slice"));
   if (slice.size() == 4) sprite.border = {slice[0], slice[1], slice[2], slice[3]};
-  const std::vector<float> scale = Numbers(Attribute(tag, "data-raster-scale"));
-  if (scale.size() == 1 && scale[0] > 0.0f && scale[0] <= 1.0f) sprite.rasterScale = scale[0];
   return true;
 }
 

@@ -2,9 +2,7 @@
 // Pictures. A Sprite names an SVG picture under the asset folder with its natural size (the SVG's
 // view box, in reference units) and, for pictures drawn sliced, the borders that keep their size
 // while the centre stretches. The SVG describes itself: its root element's `viewBox` gives the
-// size, an optional `data-slice="left bottom right top"` attribute gives the borders, and an
-// optional `data-raster-scale` in (0, 1] asks for a picture without fine detail (a backdrop) to be
-// rasterised at that fraction of its drawn size and stretched, which saves memory and time.
+// size and an optional `data-slice="left bottom right top"` attribute gives the borders.
 // Sprites live for the whole process in one catalogue; a `const Sprite*` is stable.
 
 #include <string>
@@ -23,7 +21,6 @@ struct Sprite {
   std::string path;     // the SVG file
   Vec2 size{100, 100};  // natural size in reference units
   SpriteBorder border;  // nine-slice borders in reference units
-  float rasterScale = 1.0f;  // fraction of the drawn pixel size it is rasterised at
 };
 
 // Where FindSprite looks for `<name>.svg` (set once at start-up).

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <filesystem>
@@ -195,14 +194,10 @@ uint64_t Fingerprint(const std::string& text) {
   return h;
 }
 
-// The pixel size a picture drawn at width x height is rasterised at: its own fraction of that (a
-// backdrop is stretched), and beyond what any renderer takes, smaller. False when nothing shows.
-bool RasterSize(const Sprite& sprite, int& width, int& height) {
+// The pixel size a picture drawn at width x height is rasterised at: beyond what any renderer
+// takes, smaller (and stretched). False when nothing shows.
+bool RasterSize(int& width, int& height) {
   if (width <= 0 || height <= 0) return false;
-  if (sprite.rasterScale < 1.0f && sprite.rasterScale > 0.0f) {
-    width = static_cast<int>(std::ceil(static_cast<float>(width) * sprite.rasterScale));
-    height = static_cast<int>(std::ceil(static_cast<float>(height) * sprite.rasterScale));
-  }
   if (width > kMaxRasterSide) width = kMaxRasterSide;
   if (height > kMaxRasterSide) height = kMaxRasterSide;
   return true;
@@ -380,7 +375,7 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
   for (const DrawCommand& command : list.commands) {
     if (command.kind != DrawCommand::Kind::Picture || !command.sprite) continue;
     int w = command.rasterWidth, h = command.rasterHeight;
-    if (!RasterSize(*command.sprite, w, h)) continue;
+    if (!RasterSize(w, h)) continue;
     Key key{command.sprite, w, h};
     if (_entries.count(key)) continue;
     bool known = false;
@@ -526,7 +521,7 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
 }
 
 SDL_Texture* SdlSpriteCache::Texture(const Sprite& sprite, int width, int height) {
-  if (!RasterSize(sprite, width, height)) return nullptr;
+  if (!RasterSize(width, height)) return nullptr;
   Key key{&sprite, width, height};
   auto it = _entries.find(key);
   if (it == _entries.end()) {

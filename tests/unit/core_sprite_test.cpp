@@ -52,23 +52,6 @@ TEST_F(Sprites, WidthAndHeightStandInForAMissingViewBoxAndNoSliceMeansNoBorders)
   EXPECT_EQ(s->border.left + s->border.right + s->border.top + s->border.bottom, 0);
 }
 
-TEST_F(Sprites, ARasterScaleIsReadWhenItIsAFractionAndIgnoredOtherwise) {
-  const struct {
-    const char* attribute;
-    float scale;
-  } cases[] = {{"", 1.0f}, {"data-raster-scale='0.5'", 0.5f}, {"data-raster-scale='0.25'", 0.25f},
-               {"data-raster-scale='1'", 1.0f}, {"data-raster-scale='0'", 1.0f}, {"data-raster-scale='-2'", 1.0f},
-               {"data-raster-scale='3'", 1.0f}, {"data-raster-scale='half'", 1.0f}};
-  int i = 0;
-  for (const auto& c : cases) {
-    const std::string name = "scaled_test_" + std::to_string(i++);
-    Svg(name, std::string("<svg viewBox='0 0 1920 1080' ") + c.attribute + " xmlns='http://www.w3.org/2000/svg'></svg>");
-    const platform::Sprite* s = platform::FindSprite(name);
-    ASSERT_NE(s, nullptr) << c.attribute;
-    EXPECT_EQ(s->rasterScale, c.scale) << c.attribute;
-  }
-}
-
 TEST_F(Sprites, AMissingOrBrokenPictureIsNullAndARegisteredOneKeepsItsEntry) {
   EXPECT_EQ(platform::FindSprite("no_such_picture"), nullptr);
   Svg("broken_test", "this is not an svg");

@@ -27,9 +27,7 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitUntil w) {
-  RoutineSlot& s = (*slots)[slot];
-  s.wait = RoutineState::Wait::Until;
-  s.frameStarted = clock->frame;
+  context->wait = RoutineState::Wait::Until;
   state->until = std::move(w.predicate);
   return {};
 }
@@ -37,9 +35,7 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitUntil 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(const RoutineHandle& other) {
   // Waiting on nothing, or on a routine that has already ended, does not wait at all.
   if (!other.Running()) return {true};
-  RoutineSlot& s = (*slots)[slot];
-  s.wait = RoutineState::Wait::Other;
-  s.frameStarted = clock->frame;
+  context->wait = RoutineState::Wait::Other;
   state->waitingOn = other.State();
   return {};
 }

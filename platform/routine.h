@@ -74,28 +74,35 @@ struct RoutineState {
   Routine::Handle handle{};
   Component* owner = nullptr;
   bool finished = false;
-  enum class Wait { None, Frame, Scaled, Realtime, Until, Other };
+  enum class Wait : uint8_t { None, Frame, Scaled, Realtime, Until, Other };
   std::function<bool()> until;              // for Until
   std::shared_ptr<RoutineState> waitingOn;  // for co_await of another routine
   uint32_t slot = 0;                        // index in the scheduler's list while running
 };
 
-// Engine internal: one running routine's entry in the scheduler's compact list, where its waits
-// are written (inline, so that a resume costs little more than a function call).
+// Engine internal: one running routine's entry in the scheduler's compact list. Checking whether
+// a wait is over reads only this entry, so a thousand waiting routines walk contiguous memory.
 struct RoutineSlot {
   Routine::Handle handle{};  // empty once finished
   double resumeAt = 0.0;       // Scaled / Realtime
-  long long frameStarted = 0;  // a wait never resumes in the frame it began
+  // A wait never resumes in the frame it began. Reads as "never" while the body runs and once the
+  // routine has ended, so that the walk skips both with the one test it makes anyway.
+  long long frameStarted = 0;
   RoutineState::Wait wait = RoutineState::Wait::None;
   bool executing = false;  // its body is on the stack: ending it waits until it returns
   bool stopped = false;
 };
 
-// Engine internal: the frame's clock as the waits read it (kept by the scheduler).
-struct RoutineClock {
+// Engine internal: the frame's clock as the waits read it, and the wait that the routine now
+// running has just begun. The body writes its wait here, in one place that stays in cache, and the
+// scheduler copies it into the routine's entry once the body has suspended (a routine started by
+// the body copies its own wait before the body goes on, so the two never mix).
+struct RoutineContext {
   long long frame = 0;
   double time = 0.0;
   double realTime = 0.0;
+  RoutineState::Wait wait = RoutineState::Wait::None;
+  double resumeAt = 0.0;
 };
 
 // A handle to a started routine; empty when none was started. Copies refer to the same routine.
@@ -116,9 +123,7 @@ class RoutineHandle {
 
 struct Routine::promise_type {
   std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
-  std::vector<RoutineSlot>* slots = nullptr;  // the scheduler's list, set when started
-  const RoutineClock* clock = nullptr;
-  uint32_t slot = 0;                          // this routine's entry in the list
+  RoutineContext* context = nullptr;  // the scheduler's, set when started
   Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
   co::suspend_always initial_suspend() noexcept { return {}; }
   co::suspend_always final_suspend() noexcept { return {}; }
@@ -132,23 +137,17 @@ struct Routine::promise_type {
     void await_resume() const noexcept {}
   };
   Awaiter await_transform(WaitForSeconds w) {
-    RoutineSlot& s = (*slots)[slot];
-    s.wait = RoutineState::Wait::Scaled;
-    s.resumeAt = clock->time + static_cast<double>(w.seconds);
-    s.frameStarted = clock->frame;
+    context->wait = RoutineState::Wait::Scaled;
+    context->resumeAt = context->time + static_cast<double>(w.seconds);
     return {};
   }
   Awaiter await_transform(WaitForSecondsRealtime w) {
-    RoutineSlot& s = (*slots)[slot];
-    s.wait = RoutineState::Wait::Realtime;
-    s.resumeAt = clock->realTime + static_cast<double>(w.seconds);
-    s.frameStarted = clock->frame;
+    context->wait = RoutineState::Wait::Realtime;
+    context->resumeAt = context->realTime + static_cast<double>(w.seconds);
     return {};
   }
   Awaiter await_transform(NextFrame) {
-    RoutineSlot& s = (*slots)[slot];
-    s.wait = RoutineState::Wait::Frame;
-    s.frameStarted = clock->frame;
+    context->wait = RoutineState::Wait::Frame;
     return {};
   }
   Awaiter await_transform(WaitUntil w);

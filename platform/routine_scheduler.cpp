@@ -1,6 +1,7 @@
 #include "platform/routine_scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/component.h"
 #include "platform/world.h"
@@ -11,6 +12,8 @@ namespace {
 
 // Times are compared with a margin far below one frame, so that 30 frames of 1/60 s make 0.5 s.
 constexpr double kTimeEpsilon = 1e-6;
+// The start frame of an entry whose body is running or that has ended: no frame reaches it.
+constexpr long long kNever = std::numeric_limits<long long>::max();
 
 }  // namespace
 
@@ -25,6 +28,8 @@ void RoutineScheduler::Finish(size_t index) {
   Slot& slot = _slots[index];
   _states[index]->finished = true;
   slot.stopped = true;
+  slot.frameStarted = kNever;
+  _anyEnded = true;
   if (slot.executing || !slot.handle) return;
   Routine::Handle h = slot.handle;
   slot.handle = {};
@@ -34,14 +39,23 @@ void RoutineScheduler::Finish(size_t index) {
   h.destroy();
 }
 
-// Runs the body up to its next wait; ends the routine when the body returns or was stopped.
+// Runs the body up to its next wait and records that wait; ends the routine when the body returns
+// or was stopped.
 [[gnu::always_inline]] inline void RoutineScheduler::Run(size_t index) {
   Routine::Handle h = _slots[index].handle;
   _slots[index].executing = true;
+  _slots[index].frameStarted = kNever;
   h.resume();
   Slot& slot = _slots[index];  // the body may have started routines and moved the list
   slot.executing = false;
-  if (slot.stopped || h.done()) Finish(index);
+  if (slot.stopped || h.done()) {
+    Finish(index);
+    return;
+  }
+  // Whatever the body waits on now began in this frame.
+  slot.wait = _context.wait;
+  slot.resumeAt = _context.resumeAt;
+  slot.frameStarted = _context.frame;
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
@@ -52,12 +66,10 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   state->handle = h;
   state->owner = &owner;
   state->slot = static_cast<uint32_t>(index);
-  h.promise().slots = &_slots;
-  h.promise().clock = &_clock;
-  h.promise().slot = static_cast<uint32_t>(index);
+  h.promise().context = &_context;
   Slot slot;
   slot.handle = h;
-  slot.frameStarted = _clock.frame;
+  slot.frameStarted = _context.frame;
   _slots.push_back(slot);
   _states.push_back(state);
   Run(index);
@@ -76,53 +88,44 @@ void RoutineScheduler::StopAllOf(const Component& owner) {
 }
 
 void RoutineScheduler::ResumeReady() {
-  const long long frame = _clock.frame;
-  const double now = _clock.time + kTimeEpsilon;
-  const double nowReal = _clock.realTime + kTimeEpsilon;
-  bool anyFinished = false;
+  const long long frame = _context.frame;
+  const double now = _context.time + kTimeEpsilon;
+  const double nowReal = _context.realTime + kTimeEpsilon;
   // Routines started while this walk runs are appended and checked too, but their first wait
   // began in this frame, so none of them resumes before the next one.
   for (size_t i = 0; i < _slots.size(); ++i) {
-    {
-      const Slot& slot = _slots[i];
-      if (slot.stopped) {
-        anyFinished = true;
-        continue;
-      }
-      if (slot.frameStarted >= frame || slot.executing) continue;
-      // Plain tests rather than a jump table: the common waits cost no indirect branch.
-      const RoutineState::Wait wait = slot.wait;
-      if (wait == RoutineState::Wait::Frame || wait == RoutineState::Wait::None) {
-        // ready
-      } else if (wait == RoutineState::Wait::Scaled) {
-        if (now < slot.resumeAt) continue;
-      } else if (wait == RoutineState::Wait::Realtime) {
-        if (nowReal < slot.resumeAt) continue;
-      } else if (wait == RoutineState::Wait::Until) {
-        RoutineState* state = _states[i].get();
-        // The predicate may start or stop routines (this one included): nothing of `slot` is
-        // used after it.
-        if (state->until && !state->until()) continue;
-      } else {
-        const RoutineState* state = _states[i].get();
-        if (state->waitingOn && !state->waitingOn->finished) continue;
-      }
+    const Slot& slot = _slots[i];
+    // Also skips the routines that have ended (and any whose body is on the stack).
+    if (slot.frameStarted >= frame) continue;
+    // Plain tests rather than a jump table: the common waits cost no indirect branch, and the
+    // waits that read nothing but the entry go straight to the body.
+    const RoutineState::Wait wait = slot.wait;
+    if (wait == RoutineState::Wait::Frame || wait == RoutineState::Wait::None) {
+      // ready
+    } else if (wait == RoutineState::Wait::Scaled) {
+      if (now < slot.resumeAt) continue;
+    } else if (wait == RoutineState::Wait::Realtime) {
+      if (nowReal < slot.resumeAt) continue;
+    } else if (wait == RoutineState::Wait::Until) {
+      RoutineState* state = _states[i].get();
+      // The predicate may start or stop routines (this one included): nothing of `slot` is
+      // used after it.
+      if (state->until && !state->until()) continue;
+      if (_slots[i].stopped) continue;
+      // The wait is over: let go of what it held before the body moves on.
+      state->until = nullptr;
+    } else {
+      RoutineState* state = _states[i].get();
+      if (state->waitingOn && !state->waitingOn->finished) continue;
+      state->waitingOn.reset();
     }
-    Slot& slot = _slots[i];
-    if (slot.stopped) {
-      anyFinished = true;
-      continue;
-    }
-    // The wait is over: let go of what it held before the body moves on.
-    if (slot.wait == RoutineState::Wait::Until) _states[i]->until = nullptr;
-    if (slot.wait == RoutineState::Wait::Other) _states[i]->waitingOn.reset();
     Run(i);
-    if (_slots[i].stopped) anyFinished = true;
   }
-  if (anyFinished) Compact();
+  if (_anyEnded) Compact();
 }
 
 void RoutineScheduler::Compact() {
+  _anyEnded = false;
   size_t kept = 0;
   for (size_t i = 0; i < _slots.size(); ++i) {
     if (_slots[i].stopped && !_slots[i].handle) {
@@ -135,7 +138,6 @@ void RoutineScheduler::Compact() {
       _slots[kept] = _slots[i];
       _states[kept] = std::move(_states[i]);
       _states[kept]->slot = static_cast<uint32_t>(kept);
-      _slots[kept].handle.promise().slot = static_cast<uint32_t>(kept);
     }
     ++kept;
   }

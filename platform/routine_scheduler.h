@@ -22,7 +22,11 @@ class RoutineScheduler {
   void ResumeReady();
   int RunningCount() const;
   // Called by the world each frame, before anything can start or resume a routine.
-  void SetClock(long long frame, double time, double realTime) { _clock = {frame, time, realTime}; }
+  void SetClock(long long frame, double time, double realTime) {
+    _context.frame = frame;
+    _context.time = time;
+    _context.realTime = realTime;
+  }
 
  private:
   using Slot = RoutineSlot;
@@ -31,7 +35,8 @@ class RoutineScheduler {
   void Compact();
 
   World& _world;
-  RoutineClock _clock;
+  RoutineContext _context;
+  bool _anyEnded = false;  // some entry waits to be compacted out of the list
   std::vector<Slot> _slots;
   std::vector<std::shared_ptr<RoutineState>> _states;
 };

@@ -53,17 +53,23 @@ void AudioController::OnSoundToggleChanged(bool on) {
 
 std::shared_ptr<const platform::AudioClip> AudioController::ClipFor(ZorvikAudio key) const {
   auto it = _audioCache.find(key);
-  return it == _audioCache.end() ? nullptr : it->second;
+  if (it == _audioCache.end()) return nullptr;
+  // A clip handed out is complete: one still in the making is finished now, on the spot.
+  synth::Finish(it->second.get());
+  return it->second;
 }
 
 void AudioController::Update() {
-  // The theme is made a few notes a frame while start-up waits for it.
-  synth::BakeSome(kNotesPerFrame);
+  // The frame that opens the main menu is drawn before any sound is made; from the next frame on
+  // the clips are made a slice a frame, all of them well before the theme is due.
+  if (!_pastFirstFrame) {
+    _pastFirstFrame = true;
+    return;
+  }
+  synth::BakeSome(kBakingPerFrame);
 }
 
 std::shared_ptr<const platform::AudioClip> AudioController::Lookup(ZorvikAudio key) {
-  // A clip asked for before it is complete is finished now.
-  synth::FinishBaking();
   std::shared_ptr<const platform::AudioClip> clip = ClipFor(key);
   if (!clip && std::find(_warnedMissing.begin(), _warnedMissing.end(), key) == _warnedMissing.end()) {
     // A cue missing from the table plays nothing; say so once per cue.

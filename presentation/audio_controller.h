@@ -43,7 +43,8 @@ class AudioController : public Singleton<AudioController> {
   void OnMusicToggleChanged(bool on);
   void OnSoundToggleChanged(bool on);
 
-  // The clip played for a cue, or nullptr when the table has none.
+  // The clip played for a cue (complete: one still in the making is finished first), or nullptr
+  // when the table has none.
   std::shared_ptr<const platform::AudioClip> ClipFor(ZorvikAudio key) const;
 
   // Plays the cue through the instance, if one is live; a request while quitting is dropped.
@@ -55,10 +56,13 @@ class AudioController : public Singleton<AudioController> {
 
  private:
   std::shared_ptr<const platform::AudioClip> Lookup(ZorvikAudio key);
-  static constexpr int kNotesPerFrame = 6;
+  // Units of synth work a frame (about a sample made each): about a third of a millisecond here,
+  // and every clip is made within a second of the menu's first frame.
+  static constexpr int kBakingPerFrame = 40000;
   std::map<ZorvikAudio, std::shared_ptr<const platform::AudioClip>> _audioCache;
   std::vector<ZorvikAudio> _warnedMissing;
   bool _subscribed = false;
+  bool _pastFirstFrame = false;
 };
 
 }  // namespace game

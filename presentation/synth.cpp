@@ -29,17 +29,29 @@ std::vector<float> BuildTable(const Instrument& inst) {
   return table;
 }
 
+// The wave tables, one per instrument, built the first time a voice needs one (the main thread
+// only, like all of the synth's making).
+const std::vector<float>& TableFor(int instrument) {
+  static std::vector<std::vector<float>> tables;
+  const std::vector<Instrument>& instruments = Instruments();
+  if (tables.empty()) tables.resize(instruments.size());
+  std::vector<float>& table = tables[static_cast<size_t>(instrument)];
+  if (table.empty()) table = BuildTable(instruments[static_cast<size_t>(instrument)]);
+  return table;
+}
+
 float MidiToHz(int midi) { return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f); }
 
-// One note as the instrument sounds it, at full level: held for `held` samples, then released.
-std::vector<float> RenderVoice(const Instrument& inst, const std::vector<float>& table, int midi, long long held,
-                               int sampleRate, uint32_t& noiseState) {
+// One note as the instrument sounds it, at full level: held for `held` samples, then released,
+// written to `dst` (room for `room` samples, the held part and a full tail); returns how many
+// samples it lasts. The note is played in stretches (rising, held, released) whose envelope has
+// one rule each, and an instrument only pays for the parts of the voice it has (tone, noise,
+// vibrato, glide): every sample is the same number it would be with all of them tested per sample.
+template <bool kTone, bool kNoise, bool kVibrato, bool kGlide>
+long long RenderVoice(const Instrument& inst, const float* wave, int midi, long long held, int sampleRate,
+                      uint32_t& noiseState, float* dst, long long room) {
   const float sr = static_cast<float>(sampleRate);
   const long long attack = std::max<long long>(1, std::lround(inst.attack * sr));
-  // The tail ends where the release has fallen below -60 dB.
-  const long long tail = std::lround(inst.release * 6.9f * sr);
-  std::vector<float> voice(static_cast<size_t>(held + tail), 0.0f);
-
   const float decayMul = std::exp(-1.0f / (std::max(inst.decay, 0.001f) * sr));
   const float releaseMul = std::exp(-1.0f / (std::max(inst.release, 0.001f) * sr));
   const float glideMul = std::pow(inst.glide, 1.0f / static_cast<float>(held));
@@ -56,61 +68,136 @@ std::vector<float> RenderVoice(const Instrument& inst, const std::vector<float>&
   float rumble = 0.0f;
   const float brightStep = (inst.noiseBrightTo - inst.noiseBrightFrom) / static_cast<float>(held);
   float bright = inst.noiseBrightFrom;
-  // Locals, not the instrument's fields: the stores into `voice` could otherwise alias them.
+  // Locals, not the instrument's fields: the stores into `dst` could otherwise alias them.
   const float tone = 1.0f - inst.noise;
   const float noise = inst.noise;
   const float sustain = inst.sustain;
   const float vibratoDepth = inst.vibratoDepth;
-  const float* wave = table.data();
-  float* dst = voice.data();
-  const long long length = static_cast<long long>(voice.size());
-  long long end = length;
+  uint32_t state = noiseState;
 
-  for (long long i = 0; i < length; ++i) {
-    if (i < attack) {
-      level = static_cast<float>(i) / static_cast<float>(attack);
-    } else if (i < held) {
-      // Flushed to zero once inaudible: tiny floats are slow to multiply.
-      above = above > 1e-6f ? above * decayMul : 0.0f;
-      level = sustain + above;
-    } else {
-      level *= releaseMul;
-    }
-    if (i > attack && level < 1e-3f) {
-      end = i;
-      break;
-    }
+  // One sample of the voice before its envelope; `holding` while the note is held (the pitch
+  // glides and the noise brightens only then).
+  auto next = [&](bool holding) -> float {
     float sample = 0.0f;
-    if (tone > 0.0f) {
+    if constexpr (kTone) {
       const int idx = static_cast<int>(phase);
       const float frac = phase - static_cast<float>(idx);
       const float a = wave[idx & (kTableSize - 1)];
       const float b = wave[(idx + 1) & (kTableSize - 1)];
-      sample = (a + (b - a) * frac) * tone;
+      sample = a + (b - a) * frac;
+      // A pure tone's share is exactly 1: no need to scale by it.
+      if constexpr (kNoise) sample *= tone;
       float inc = increment;
-      if (vibratoDepth > 0.0f) {
+      if constexpr (kVibrato) {
         vs += w * vc;
         vc -= w * vs;
         inc *= 1.0f + vibratoDepth * vs;
       }
       phase += inc;
       if (phase >= kTableSize) phase -= kTableSize;
-      if (i < held) increment *= glideMul;
+      if constexpr (kGlide) {
+        if (holding) increment *= glideMul;
+      }
     }
-    if (noise > 0.0f) {
-      noiseState ^= noiseState << 13;
-      noiseState ^= noiseState >> 17;
-      noiseState ^= noiseState << 5;
-      const float white = static_cast<float>(noiseState) / 2147483648.0f - 1.0f;
+    if constexpr (kNoise) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      const float white = static_cast<float>(state) / 2147483648.0f - 1.0f;
       low += bright * (white - low);
       rumble += 0.02f * (low - rumble);
       sample += (low - rumble) * noise;
-      if (i < held) bright += brightStep;
+      if (holding) bright += brightStep;
     }
-    dst[i] = sample * level;
+    return sample;
+  };
+
+  long long i = 0;
+  // Rising while held, then (for a note shorter than its attack) rising after its release.
+  const long long risingHeld = std::min({attack, held, room});
+  for (; i < risingHeld; ++i) {
+    level = static_cast<float>(i) / static_cast<float>(attack);
+    dst[i] = next(true) * level;
   }
-  voice.resize(static_cast<size_t>(end));
-  return voice;
+  const long long rising = std::min(attack, room);
+  for (; i < rising; ++i) {
+    level = static_cast<float>(i) / static_cast<float>(attack);
+    dst[i] = next(false) * level;
+  }
+  // The voice ends once it has fallen below -60 dB (never on the attack's last sample).
+  const long long holdEnd = std::min(held, room);
+  for (; i < holdEnd; ++i) {
+    // Flushed to zero once inaudible: tiny floats are slow to multiply.
+    above = above > 1e-6f ? above * decayMul : 0.0f;
+    level = sustain + above;
+    if (level < 1e-3f && i > attack) break;
+    dst[i] = next(true) * level;
+  }
+  if (i >= holdEnd) {
+    for (; i < room; ++i) {
+      level *= releaseMul;
+      if (level < 1e-3f && i > attack) break;
+      dst[i] = next(false) * level;
+    }
+  }
+  noiseState = state;
+  return i;
+}
+
+using VoiceRenderer = long long (*)(const Instrument&, const float*, int, long long, int, uint32_t&, float*, long long);
+
+// The voice maker for an instrument's parts.
+VoiceRenderer RendererFor(const Instrument& inst) {
+  static constexpr VoiceRenderer kRenderers[16] = {
+      &RenderVoice<false, false, false, false>, &RenderVoice<false, false, false, true>,
+      &RenderVoice<false, false, true, false>,  &RenderVoice<false, false, true, true>,
+      &RenderVoice<false, true, false, false>,  &RenderVoice<false, true, false, true>,
+      &RenderVoice<false, true, true, false>,   &RenderVoice<false, true, true, true>,
+      &RenderVoice<true, false, false, false>,  &RenderVoice<true, false, false, true>,
+      &RenderVoice<true, false, true, false>,   &RenderVoice<true, false, true, true>,
+      &RenderVoice<true, true, false, false>,   &RenderVoice<true, true, false, true>,
+      &RenderVoice<true, true, true, false>,    &RenderVoice<true, true, true, true>,
+  };
+  const bool tone = 1.0f - inst.noise > 0.0f;
+  const bool noise = inst.noise > 0.0f;
+  // Vibrato and glide bend the tone only; a glide of 1 keeps the pitch exactly.
+  const bool vibrato = tone && inst.vibratoDepth > 0.0f;
+  const bool glide = tone && inst.glide != 1.0f;
+  return kRenderers[(tone ? 8 : 0) + (noise ? 4 : 0) + (vibrato ? 2 : 0) + (glide ? 1 : 0)];
+}
+
+// dst[i] += src[i] * gain over n samples, four at a time so the compiler can pair them up.
+void MixInto(float* __restrict dst, const float* __restrict src, size_t n, float gain) {
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    dst[i] += src[i] * gain;
+    dst[i + 1] += src[i + 1] * gain;
+    dst[i + 2] += src[i + 2] * gain;
+    dst[i + 3] += src[i + 3] * gain;
+  }
+  for (; i < n; ++i) dst[i] += src[i] * gain;
+}
+
+// samples[i] *= gain over n samples.
+void ScaleBy(float* __restrict samples, size_t n, float gain) {
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    samples[i] *= gain;
+    samples[i + 1] *= gain;
+    samples[i + 2] *= gain;
+    samples[i + 3] *= gain;
+  }
+  for (; i < n; ++i) samples[i] *= gain;
+}
+
+// The largest |sample| of n samples, or `peak` if that is larger.
+float PeakOf(const float* samples, size_t n, float peak) {
+  float p[4] = {peak, peak, peak, peak};
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4)
+    for (int k = 0; k < 4; ++k) p[k] = std::max(p[k], std::fabs(samples[i + static_cast<size_t>(k)]));
+  for (; i < n; ++i) p[0] = std::max(p[0], std::fabs(samples[i]));
+  return std::max(std::max(p[0], p[1]), std::max(p[2], p[3]));
 }
 
 // The theme's harmony, one chord per half bar: bass root (MIDI) and the three chord notes.
@@ -234,171 +321,275 @@ std::vector<std::pair<ZorvikAudio, Tune>> GameTunes() {
 
 namespace {
 
-// A tune being made, a few notes at a time, then doubled up and levelled.
+// Work is counted in units of about one sample synthesised; mixing a made voice in, doubling the
+// rate and the levelling passes are far cheaper per sample; so is clearing fresh memory, though
+// touching it the first time costs more than the clearing itself.
+constexpr size_t kSamplesMixedPerUnit = 8;
+constexpr size_t kSamplesPassedPerUnit = 8;
+constexpr size_t kSamplesDoubledPerUnit = 2;
+constexpr size_t kSamplesClearedPerUnit = 2;
+
+// How many samples `units` of work cover, at `perUnit` a unit (at least one; never wrapping).
+size_t SamplesFor(size_t units, size_t perUnit) {
+  if (units == 0) return perUnit;
+  return units > static_cast<size_t>(-1) / perUnit ? static_cast<size_t>(-1) : units * perUnit;
+}
+
+// A tune being made, a slice at a time: its notes, then (made at half rate) doubled up, then
+// levelled. Nothing is allocated until its first slice.
 struct RenderJob {
   Tune tune;
   int rate = kSampleRate;
   float secondsPerBeat = 0.5f;
+  enum class Stage { Begin, Clearing, Notes, Growing, Doubling, Peak, Level, Done } stage = Stage::Begin;
   std::vector<float> out;
+  size_t total = 0;  // samples at the making rate
   size_t track = 0;
   size_t note = 0;
-  bool notesDone = false;
-  std::vector<float> table;
+  // Voices heard more than once in the track, kept until their last use, with the uses left.
   std::map<std::pair<int, long long>, std::vector<float>> voices;
+  std::map<std::pair<int, long long>, int> usesLeft;
+  std::vector<float> scratch;  // a voice heard once; grows to the track's longest note
   uint32_t noiseState = 0x9E3779B9u;
-  // After the notes: doubling the rate, finding the peak, levelling — each a slice at a time.
-  enum class Stage { Notes, Doubling, Peak, Level, Done } stage = Stage::Notes;
-  std::vector<float> finished;
   size_t position = 0;
   float peak = 0.0f;
+  float head[3] = {0, 0, 0};  // the loop's first and last samples, kept while doubling in place
+  float last = 0.0f;
 };
 
 RenderJob BeginRender(const Tune& tune) {
-  const std::vector<Instrument>& instruments = Instruments();
   RenderJob job;
   job.tune = tune;
   // Long tunes are made at half rate and doubled up at the end: their partials lie far below the
   // half rate's limit, and it halves the work.
   job.rate = tune.halfRate ? kSampleRate / 2 : kSampleRate;
   job.secondsPerBeat = 60.0f / tune.bpm;
-  size_t total = 0;
-  if (tune.loop) {
-    total = static_cast<size_t>(std::lround(tune.beats * job.secondsPerBeat * static_cast<float>(job.rate)));
-  } else {
-    float end = 0.0f;
-    for (const Track& track : tune.tracks)
-      for (const Note& n : track.notes)
-        end = std::max(end, (n.beat + n.length) * job.secondsPerBeat +
-                                instruments[static_cast<size_t>(track.instrument)].release * 6.9f);
-    total = static_cast<size_t>(std::ceil(end * static_cast<float>(job.rate))) + 1;
-  }
-  job.out.assign(total, 0.0f);
-  job.notesDone = total == 0;
   return job;
 }
 
-// Mixes up to `budget` notes into the job; true while notes remain.
-bool RenderNotes(RenderJob& job, int budget) {
-  const std::vector<Instrument>& instruments = Instruments();
-  const size_t total = job.out.size();
-  while (!job.notesDone && budget > 0) {
-    if (job.track >= job.tune.tracks.size()) {
-      job.notesDone = true;
-      break;
-    }
-    const Track& track = job.tune.tracks[job.track];
-    const Instrument& inst = instruments[static_cast<size_t>(track.instrument)];
-    if (job.note == 0) {
-      job.table = BuildTable(inst);
-      job.voices.clear();
-    }
-    if (job.note >= track.notes.size()) {
-      ++job.track;
-      job.note = 0;
-      continue;
-    }
-    const Note& n = track.notes[job.note++];
-    --budget;
-    const long long held = std::max<long long>(1, std::lround(n.length * job.secondsPerBeat * static_cast<float>(job.rate)));
-    // Tunes repeat their notes: each (pitch, length) is synthesised once and mixed in at every use.
-    auto key = std::make_pair(n.midi, held);
-    auto it = job.voices.find(key);
-    if (it == job.voices.end())
-      it = job.voices.emplace(key, RenderVoice(inst, job.table, n.midi, held, job.rate, job.noiseState)).first;
-    const std::vector<float>& voice = it->second;
-    const float amplitude = track.gain * n.velocity;
-    const size_t start = static_cast<size_t>(std::lround(n.beat * job.secondsPerBeat * static_cast<float>(job.rate)));
-    // Two straight runs (before the end, and folded onto the start) so the mix vectorises.
-    const size_t first = start < total ? std::min(voice.size(), total - start) : 0;
-    float* dst = job.out.data() + start;
-    const float* src = voice.data();
-    for (size_t i = 0; i < first; ++i) dst[i] += src[i] * amplitude;
-    if (job.tune.loop) {
-      // A looping tune folds its ringing end onto its start; a one-shot simply ends.
-      for (size_t i = first; i < voice.size(); ++i) job.out[(start + i) % total] += src[i] * amplitude;
-    }
-  }
-  return !job.notesDone;
+long long HeldSamples(const RenderJob& job, const Note& n) {
+  return std::max<long long>(1, std::lround(n.length * job.secondsPerBeat * static_cast<float>(job.rate)));
 }
 
-// Takes the job a step further after its notes, handling at most `budget` output samples; true
-// while work remains.
-bool FinishSome(RenderJob& job, size_t budget) {
-  using Stage = RenderJob::Stage;
-  if (job.stage == Stage::Notes) {
-    if (RenderNotes(job, 1 << 30)) return true;
+// Works out the job's length and takes room for its output (touched later, a slice at a time).
+void Allocate(RenderJob& job) {
+  const std::vector<Instrument>& instruments = Instruments();
+  if (job.tune.loop) {
+    job.total = static_cast<size_t>(std::lround(job.tune.beats * job.secondsPerBeat * static_cast<float>(job.rate)));
+  } else {
+    float end = 0.0f;
+    for (const Track& track : job.tune.tracks)
+      for (const Note& n : track.notes)
+        end = std::max(end, (n.beat + n.length) * job.secondsPerBeat +
+                                instruments[static_cast<size_t>(track.instrument)].release * 6.9f);
+    job.total = static_cast<size_t>(std::ceil(end * static_cast<float>(job.rate))) + 1;
+  }
+  // Room for the doubled tune from the start, so that doubling in place never moves it.
+  job.out.reserve(job.tune.halfRate ? job.total * 2 : job.total);
+  job.stage = RenderJob::Stage::Clearing;
+}
+
+// Grows the output with silence towards `size`, a slice of up to `budget` units (fresh memory is
+// slow to touch the first time); returns the work done.
+size_t GrowSome(RenderJob& job, size_t size, size_t budget) {
+  const size_t count = std::min(size - std::min(size, job.out.size()), SamplesFor(budget, kSamplesClearedPerUnit));
+  job.out.resize(job.out.size() + count, 0.0f);
+  return count / kSamplesClearedPerUnit + 1;
+}
+
+// Mixes one more note into the job (or moves to the next track); returns the work done.
+size_t RenderNote(RenderJob& job) {
+  const std::vector<Instrument>& instruments = Instruments();
+  if (job.track >= job.tune.tracks.size()) {
     job.voices.clear();
+    job.usesLeft.clear();
+    job.scratch = {};
     job.position = 0;
-    if (job.tune.halfRate) {
-      job.finished.assign(job.out.size() * 2, 0.0f);
-      job.stage = Stage::Doubling;
+    job.stage = job.tune.halfRate ? RenderJob::Stage::Growing : RenderJob::Stage::Peak;
+    return 0;
+  }
+  const Track& track = job.tune.tracks[job.track];
+  if (job.note == 0) {
+    // Tunes repeat their notes: each (pitch, length) is synthesised once and mixed in at every
+    // use; those heard again are kept until their last use.
+    job.voices.clear();
+    job.usesLeft.clear();
+    for (const Note& n : track.notes) ++job.usesLeft[std::make_pair(n.midi, HeldSamples(job, n))];
+  }
+  if (job.note >= track.notes.size()) {
+    ++job.track;
+    job.note = 0;
+    return 0;
+  }
+  const Instrument& inst = instruments[static_cast<size_t>(track.instrument)];
+  const Note& n = track.notes[job.note++];
+  const long long held = HeldSamples(job, n);
+  const auto key = std::make_pair(n.midi, held);
+  const int usesLeft = --job.usesLeft[key];
+  size_t work = 0;
+  const float* src = nullptr;
+  size_t length = 0;
+  auto kept = job.voices.find(key);
+  if (kept != job.voices.end()) {
+    src = kept->second.data();
+    length = kept->second.size();
+  } else {
+    // The tail ends where the release has fallen below -60 dB.
+    const long long room = held + std::lround(inst.release * 6.9f * static_cast<float>(job.rate));
+    if (job.scratch.size() < static_cast<size_t>(room)) job.scratch.resize(static_cast<size_t>(room));
+    const long long made = RendererFor(inst)(inst, TableFor(track.instrument).data(), n.midi, held, job.rate,
+                                             job.noiseState, job.scratch.data(), room);
+    length = static_cast<size_t>(made);
+    work += length;
+    src = job.scratch.data();
+    if (usesLeft > 0) {
+      kept = job.voices.emplace(key, std::vector<float>(job.scratch.begin(), job.scratch.begin() + made)).first;
+      src = kept->second.data();
+    }
+  }
+  const float amplitude = track.gain * n.velocity;
+  const size_t total = job.total;
+  const size_t start = static_cast<size_t>(std::lround(n.beat * job.secondsPerBeat * static_cast<float>(job.rate)));
+  // Straight runs (before the end, then folded onto the start) so the mix stays simple.
+  const size_t first = start < total ? std::min(length, total - start) : 0;
+  if (first > 0) MixInto(job.out.data() + start, src, first, amplitude);
+  if (job.tune.loop && total > 0) {
+    // A looping tune folds its ringing end onto its start; a one-shot simply ends.
+    size_t i = first;
+    size_t at = (start + i) % total;
+    while (i < length) {
+      const size_t run = std::min(length - i, total - at);
+      MixInto(job.out.data() + at, src + i, run, amplitude);
+      i += run;
+      at = 0;
+    }
+  }
+  work += length / kSamplesMixedPerUnit;
+  if (usesLeft == 0 && kept != job.voices.end()) job.voices.erase(kept);
+  return work + 1;
+}
+
+// Doubles the rate in place, from the end backwards, a slice of up to `budget` units; returns the
+// work done. The new samples between two old ones come from a four-point cubic through their
+// neighbours (round the seam for a loop, so it stays smooth); the peak is found on the way.
+size_t DoubleSome(RenderJob& job, size_t budget) {
+  std::vector<float>& s = job.out;
+  const size_t n = job.total;
+  if (job.position == 0) {
+    // Writing sample k's pair overwrites samples from 2k on; the few read after that are kept.
+    for (size_t j = 0; j < 3 && j < n; ++j) job.head[j] = s[j];
+    job.last = n > 0 ? s[n - 1] : 0.0f;
+    job.position = n;
+  }
+  const long long len = static_cast<long long>(n);
+  auto at = [&](long long k) -> float {
+    if (job.tune.loop) {
+      k = (k % len + len) % len;
+    } else if (k < 0 || k >= len) {
+      return 0.0f;
+    }
+    if (k < 3) return job.head[k];
+    if (k == len - 1) return job.last;
+    return s[static_cast<size_t>(k)];
+  };
+  const size_t count = std::min(job.position, SamplesFor(budget, kSamplesDoubledPerUnit));
+  const size_t stop = job.position - count;
+  float peak = job.peak;
+  for (size_t k = job.position; k-- > stop;) {
+    float x0, x1, x2, x3;
+    if (k >= 1 && k + 2 < n) {
+      x0 = s[k - 1];
+      x1 = s[k];
+      x2 = s[k + 1];
+      x3 = s[k + 2];
     } else {
-      job.finished = std::move(job.out);
-      job.stage = Stage::Peak;
+      const long long i = static_cast<long long>(k);
+      x0 = at(i - 1);
+      x1 = at(i);
+      x2 = at(i + 1);
+      x3 = at(i + 2);
     }
+    const float between = (9.0f * (x1 + x2) - x0 - x3) / 16.0f;
+    s[2 * k] = x1;
+    s[2 * k + 1] = between;
+    peak = std::max(peak, std::max(std::fabs(x1), std::fabs(between)));
   }
-  if (job.stage == Stage::Doubling) {
-    const std::vector<float>& in = job.out;
-    const size_t n = in.size();
-    const size_t end = std::min(n, job.position + budget / 2);
-    auto at = [&](long long k) -> float {
-      const long long len = static_cast<long long>(n);
-      if (job.tune.loop) return in[static_cast<size_t>((k % len + len) % len)];
-      return (k < 0 || k >= len) ? 0.0f : in[static_cast<size_t>(k)];
-    };
-    // The new samples between two old ones come from a four-point cubic through their neighbours
-    // (round the seam for a loop, so it stays smooth).
-    for (size_t k = job.position; k < end; ++k) {
-      job.finished[2 * k] = in[k];
-      if (k >= 1 && k + 2 < n) {
-        job.finished[2 * k + 1] = (9.0f * (in[k] + in[k + 1]) - in[k - 1] - in[k + 2]) / 16.0f;
-      } else {
-        const long long i = static_cast<long long>(k);
-        job.finished[2 * k + 1] = (9.0f * (in[k] + at(i + 1)) - at(i - 1) - at(i + 2)) / 16.0f;
+  job.peak = peak;
+  job.position = stop;
+  if (stop == 0) {
+    job.position = 0;
+    job.stage = RenderJob::Stage::Level;
+  }
+  return count / kSamplesDoubledPerUnit;
+}
+
+// Takes the job further by about `budget` units of work (a note is never split, so a slice may
+// run over by one note); returns the work done.
+size_t Advance(RenderJob& job, size_t budget) {
+  using Stage = RenderJob::Stage;
+  size_t done = 0;
+  while (job.stage != Stage::Done && done < budget) {
+    const size_t left = budget - done;
+    switch (job.stage) {
+      case Stage::Begin:
+        Allocate(job);
+        break;
+      case Stage::Clearing:
+        done += GrowSome(job, job.total, left);
+        if (job.out.size() == job.total) job.stage = Stage::Notes;
+        break;
+      case Stage::Notes:
+        done += RenderNote(job);
+        break;
+      case Stage::Growing:
+        done += GrowSome(job, job.total * 2, left);
+        if (job.out.size() == job.total * 2) job.stage = Stage::Doubling;
+        break;
+      case Stage::Doubling:
+        done += DoubleSome(job, left);
+        break;
+      case Stage::Peak: {
+        const size_t count = std::min(job.out.size() - job.position, SamplesFor(left, kSamplesPassedPerUnit));
+        job.peak = PeakOf(job.out.data() + job.position, count, job.peak);
+        job.position += count;
+        done += count / kSamplesPassedPerUnit + 1;
+        if (job.position == job.out.size()) {
+          job.position = 0;
+          job.stage = Stage::Level;
+        }
+        break;
       }
+      case Stage::Level: {
+        const float scale = job.peak > 0.0f ? job.tune.peak / job.peak : 1.0f;
+        const size_t count = std::min(job.out.size() - job.position, SamplesFor(left, kSamplesPassedPerUnit));
+        ScaleBy(job.out.data() + job.position, count, scale);
+        job.position += count;
+        done += count / kSamplesPassedPerUnit + 1;
+        if (job.position < job.out.size()) break;
+        // A one-shot ends on silence (its last samples fade) so it never clicks off.
+        if (!job.tune.loop) {
+          std::vector<float>& out = job.out;
+          const size_t total = out.size();
+          const size_t fade = std::min<size_t>(total, 220);
+          for (size_t i = 0; i < fade; ++i) out[total - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+        }
+        job.stage = Stage::Done;
+        break;
+      }
+      case Stage::Done:
+        break;
     }
-    job.position = end;
-    if (end < n) return true;
-    job.out.clear();
-    job.out.shrink_to_fit();
-    job.position = 0;
-    job.stage = Stage::Peak;
-    return true;
   }
-  std::vector<float>& out = job.finished;
-  if (job.stage == Stage::Peak) {
-    const size_t end = std::min(out.size(), job.position + budget);
-    for (size_t i = job.position; i < end; ++i) job.peak = std::max(job.peak, std::fabs(out[i]));
-    job.position = end;
-    if (end < out.size()) return true;
-    job.position = 0;
-    job.stage = Stage::Level;
-    return true;
-  }
-  if (job.stage == Stage::Level) {
-    const float scale = job.peak > 0.0f ? job.tune.peak / job.peak : 1.0f;
-    const size_t end = std::min(out.size(), job.position + budget);
-    for (size_t i = job.position; i < end; ++i) out[i] *= scale;
-    job.position = end;
-    if (end < out.size()) return true;
-    // A one-shot ends on silence (its last samples fade) so it never clicks off.
-    if (!job.tune.loop) {
-      const size_t total = out.size();
-      const size_t fade = std::min<size_t>(total, 220);
-      for (size_t i = 0; i < fade; ++i) out[total - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
-    }
-    job.stage = Stage::Done;
-  }
-  return false;
+  return done;
 }
 
 std::vector<float> FinishRender(RenderJob& job) {
-  while (FinishSome(job, static_cast<size_t>(-1) / 4)) {
-  }
-  return std::move(job.finished);
+  Advance(job, static_cast<size_t>(-1));
+  return std::move(job.out);
 }
 
-// Long tunes still being made for the shared clips.
+// Clips still being made, in the order they are made: the menu's cues first (the first a child
+// can ask for), then the exercises', then the theme (due three seconds after start-up).
 struct PendingClip {
   std::shared_ptr<platform::AudioClip> clip;
   RenderJob job;
@@ -409,23 +600,36 @@ std::vector<PendingClip>& Pending() {
   return pending;
 }
 
+constexpr ZorvikAudio kBakingOrder[] = {ZorvikAudio::ButtonPress,     ZorvikAudio::GamePlayStart,
+                                        ZorvikAudio::PickNumber,      ZorvikAudio::DropNumber,
+                                        ZorvikAudio::SlideNumberLine, ZorvikAudio::AfterProcess,
+                                        ZorvikAudio::TolvenarixTheme};
+
+int BakingRank(ZorvikAudio cue) {
+  int rank = 0;
+  for (ZorvikAudio c : kBakingOrder) {
+    if (c == cue) return rank;
+    ++rank;
+  }
+  return rank;
+}
+
 using ClipList = std::vector<std::pair<ZorvikAudio, std::shared_ptr<const platform::AudioClip>>>;
 
 const ClipList& SharedClips() {
   static const ClipList clips = [] {
     ClipList made;
+    std::vector<std::pair<int, PendingClip>> queue;
     for (auto& [cue, tune] : GameTunes()) {
       auto clip = std::make_shared<platform::AudioClip>();
       clip->name = tune.name;
       clip->sampleRate = kSampleRate;
-      if (tune.loop) {
-        // The theme starts seconds after start-up: it is made in small steps meanwhile.
-        Pending().push_back({clip, BeginRender(tune)});
-      } else {
-        clip->samples = Render(tune);
-      }
+      // Named now, made later: nothing is synthesised until the first slice.
+      queue.push_back({BakingRank(cue), PendingClip{clip, BeginRender(tune)}});
       made.emplace_back(cue, std::move(clip));
     }
+    std::stable_sort(queue.begin(), queue.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [rank, pending] : queue) Pending().push_back(std::move(pending));
     return made;
   }();
   return clips;
@@ -438,18 +642,32 @@ std::vector<float> Render(const Tune& tune) {
   return FinishRender(job);
 }
 
-bool BakeSome(int notes) {
+bool BakeSome(int work) {
   std::vector<PendingClip>& pending = Pending();
-  if (pending.empty()) return false;
-  PendingClip& next = pending.front();
-  // Notes first; then the finishing passes, a slice of samples a call (as much work as a few notes).
-  const bool working = next.job.stage == RenderJob::Stage::Notes ? RenderNotes(next.job, notes) || FinishSome(next.job, 0)
-                                                                : FinishSome(next.job, static_cast<size_t>(notes) * 32768);
-  if (!working) {
-    next.clip->samples = std::move(next.job.finished);
-    pending.erase(pending.begin());
+  size_t left = work > 0 ? static_cast<size_t>(work) : 0;
+  while (left > 0 && !pending.empty()) {
+    PendingClip& next = pending.front();
+    const size_t done = Advance(next.job, left);
+    left = done < left ? left - done : 0;
+    if (next.job.stage == RenderJob::Stage::Done) {
+      next.clip->samples = std::move(next.job.out);
+      pending.erase(pending.begin());
+    }
   }
   return !pending.empty();
+}
+
+void Finish(const platform::AudioClip* clip) {
+  std::vector<PendingClip>& pending = Pending();
+  auto it = std::find_if(pending.begin(), pending.end(), [clip](const PendingClip& p) { return p.clip.get() == clip; });
+  if (it == pending.end()) return;
+  it->clip->samples = FinishRender(it->job);
+  pending.erase(it);
+}
+
+bool InTheMaking(const platform::AudioClip* clip) {
+  const std::vector<PendingClip>& pending = Pending();
+  return std::any_of(pending.begin(), pending.end(), [clip](const PendingClip& p) { return p.clip.get() == clip; });
 }
 
 void FinishBaking() {

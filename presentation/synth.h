@@ -63,11 +63,17 @@ std::vector<std::pair<ZorvikAudio, Tune>> GameTunes();
 std::vector<float> Render(const Tune& tune);
 // The seven clips, synthesised once per process and shared (each named after its cue), complete.
 const std::vector<std::pair<ZorvikAudio, std::shared_ptr<const platform::AudioClip>>>& GameClips();
-// The same clips at once, with the long theme still empty: BakeSome makes it in small steps (the
-// audio controller takes a few notes a frame) and FinishBaking completes it before it is played.
+// The same clips at once, named but still empty: nothing is synthesised yet. BakeSome makes them
+// in slices (the menu's cues first, the long theme last); Finish completes one at once when it is
+// wanted sooner. All of the making happens on the main thread.
 const std::vector<std::pair<ZorvikAudio, std::shared_ptr<const platform::AudioClip>>>& GameClipsInTheMaking();
-// Makes up to `notes` more notes of a clip still in the making; true while some work remains.
-bool BakeSome(int notes);
+// Does about `work` more units of the clips still in the making (a unit: about one sample
+// synthesised; a note is never split); true while some work remains.
+bool BakeSome(int work);
+// Completes the clip now if it is one still in the making (any other clip is left as it is).
+void Finish(const platform::AudioClip* clip);
+// Whether the clip is one still in the making.
+bool InTheMaking(const platform::AudioClip* clip);
 // Completes every clip still in the making (nothing to do once all are made).
 void FinishBaking();
 

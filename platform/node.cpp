@@ -240,11 +240,11 @@ void Node::MarkPersistent() {
 
 // --- components ---
 
-void Node::AttachComponent(std::unique_ptr<Component> component) {
+void Node::AttachComponent(std::unique_ptr<Component> component, bool updates) {
   Component* c = component.get();
   c->_node = this;
   _components.push_back(std::move(component));
-  _world->RegisterComponent(*c);
+  _world->RegisterComponent(*c, updates);
   if (_destroyed) {
     c->_destroyed = true;
     c->MarkDead();

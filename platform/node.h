@@ -120,7 +120,7 @@ class Node final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *owned;
-    AttachComponent(std::move(owned));
+    AttachComponent(std::move(owned), HasOwnUpdate<T>());
     return ref;
   }
   template <class T>
@@ -159,7 +159,15 @@ class Node final : public Object {
  private:
   friend class World;
   friend class Component;
-  void AttachComponent(std::unique_ptr<Component> component);
+  // `updates`: the component has an Update of its own, so the frame's update pass calls it.
+  void AttachComponent(std::unique_ptr<Component> component, bool updates);
+  // Whether T, or a class between it and Component, overrides Update. A component that keeps the
+  // empty one is left out of the update pass. When T's Update cannot be named from here, yes.
+  template <class T>
+  static constexpr bool HasOwnUpdate() {
+    if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else return true;
+  }
   static bool IsLiveComponent(const Component* c);
   // Engine internals (implemented in node.cpp / world.cpp) may add more private members.
   void PropagateActive(bool becameActive);

@@ -247,9 +247,9 @@ float World::CanvasScale() const {
   return std::sqrt(sx * sy);
 }
 
-void World::RegisterComponent(Component& c) {
+void World::RegisterComponent(Component& c, bool updates) {
   _toStart.emplace_back(&c);
-  _updatable.emplace_back(&c);
+  if (updates) _updatable.emplace_back(&c);
 }
 
 void World::QueueDestroy(Node& n) { _destroyQueue.push_back(&n); }

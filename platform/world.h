@@ -136,7 +136,8 @@ class World {
   void MarkLayoutDirty() { _layoutDirty = true; }
   // Arranges what waits, outer rows first; a clean layout costs one test.
   void EnsureLayout() const;
-  void RegisterComponent(Component& c);
+  // Every component starts; only one with an Update of its own (`updates`) joins the update pass.
+  void RegisterComponent(Component& c, bool updates = true);
   void QueueDestroy(Node& n);
 
  private:

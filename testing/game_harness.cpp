@@ -60,10 +60,16 @@ void GameHarness::OpenScreen(std::string_view name) {
 void GameHarness::RunFrames(int frames) {
   for (int i = 0; i < frames; ++i) {
     _world->Tick(kFrame);
+    _drawListStale = true;
     // Like the application, every frame is drawn: text geometry and its modifiers run as they would.
-    _drawList.Clear();
-    _world->BuildDrawList(_drawList);
+    if (_options.drawEveryFrame) BuildDrawList();
   }
+}
+
+void GameHarness::BuildDrawList() {
+  _drawList.Clear();
+  _world->BuildDrawList(_drawList);
+  _drawListStale = false;
 }
 
 void GameHarness::RunSeconds(float seconds) {
@@ -123,6 +129,6 @@ void GameHarness::PointerUp(Vec2 screenPoint) { _world->PushInput({InputEvent::K
 Vec2 GameHarness::CenterOf(const platform::Node& node) { return node.LocalToWorld(node.LocalRect().Center()); }
 
 const platform::DrawList& GameHarness::LastDrawList() {
-  if (_drawList.commands.empty() && _drawList.vertices.empty()) _world->BuildDrawList(_drawList);
+  if (_drawListStale) BuildDrawList();
   return _drawList;
 }

@@ -26,6 +26,9 @@ class GameHarness {
     std::string settingsFile{};         // empty: in-memory store; else the real file store
     bool registerGameScreens = true;    // false: an empty registry for engine tests
     platform::Vec2 screenSize{1920, 1080};
+    // True: every frame builds its draw list, as the application does (text geometry runs every
+    // frame). False: frames only tick, and LastDrawList builds the list of the tree as it is.
+    bool drawEveryFrame = true;
   };
   GameHarness();
   explicit GameHarness(Options options);
@@ -55,13 +58,17 @@ class GameHarness {
   void PointerUp(platform::Vec2 screenPoint);
   // The centre of a node's rectangle in screen pixels.
   static platform::Vec2 CenterOf(const platform::Node& node);
-  // The frame just built, for inspection of what is drawn.
+  // What the tree as it stands after the last frame draws (built now when no frame built it).
   const platform::DrawList& LastDrawList();
   const Options& GetOptions() const { return _options; }
+  // Switches Options::drawEveryFrame for the frames from now on.
+  void SetDrawEveryFrame(bool on) { _options.drawEveryFrame = on; }
 
  private:
   Options _options;
   std::unique_ptr<platform::RecordingAudio> _audio;
   std::unique_ptr<platform::World> _world;
+  void BuildDrawList();
   platform::DrawList _drawList;
+  bool _drawListStale = true;  // a frame ran (or none did) since the list was built
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/sdl/sdl_font_source.h"
+#include "platform/sprite.h"
 
 namespace platform::sdl {
 
@@ -130,10 +131,28 @@ bool ShapeOf(const DrawVertex* const v[6], RectShape& r) {
   return m0 >= 0 && m1 >= 0 && (m0 ^ m1) == 3;
 }
 
+// Whether the part `src` of a picture's texture, stretched to `dst`, looks the same with the
+// nearest texel as with filtering: the edges and centre of a nine-sliced picture are drawn not to
+// change along the way they stretch. Filtering is dear on the software renderer (a blended copy
+// goes through two scratch surfaces), and the centre of a card is most of its pixels.
+bool NearestIsExact(const Sprite* sprite, const SDL_Rect& src, const SDL_FRect& dst, int tw, int th) {
+  if (!sprite || !(sprite->size.x > 0) || !(sprite->size.y > 0)) return false;
+  const SpriteBorder& b = sprite->border;
+  if (!(b.left > 0 || b.right > 0 || b.top > 0 || b.bottom > 0)) return false;
+  const float sx = static_cast<float>(tw) / sprite->size.x, sy = static_cast<float>(th) / sprite->size.y;
+  // The stretching middle of the texture, a texel of slack for rounding on each side.
+  const int left = static_cast<int>(std::floor(b.left * sx)) - 1, right = tw - static_cast<int>(std::floor(b.right * sx)) + 1;
+  const int top = static_cast<int>(std::floor(b.top * sy)) - 1, bottom = th - static_cast<int>(std::floor(b.bottom * sy)) + 1;
+  const bool stretchX = static_cast<float>(src.w) != dst.w, stretchY = static_cast<float>(src.h) != dst.h;
+  if (stretchX && (src.x < left || src.x + src.w > right)) return false;
+  if (stretchY && (src.y < top || src.y + src.h > bottom)) return false;
+  return true;
+}
+
 }  // namespace
 
 bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, SDL_Texture* texture, float scaleU,
-                                     float scaleV) {
+                                     float scaleV, const Sprite* sprite) {
   const DrawVertex* v[6];
   for (int i = 0; i < 6; ++i) v[i] = &list.vertices[six[i]];
   RectShape r{};
@@ -169,6 +188,7 @@ bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, 
   src.w = static_cast<int>(std::lround(su1)) - src.x;
   src.h = static_cast<int>(std::lround(sv1)) - src.y;
   if (src.w <= 0 || src.h <= 0) return true;  // a slice thinner than a texel shows nothing
+  SDL_SetTextureScaleMode(texture, NearestIsExact(sprite, src, dst, tw, th) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
   // An opaque picture at full alpha (a backdrop) is a plain copy, much cheaper than a blend.
@@ -245,7 +265,7 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
     const uint32_t count = command.indexCount - command.indexCount % 3;
     for (uint32_t i = 0; i < count;) {
       // Upright rectangles (nearly everything) go as copies and fills: exact and fast everywhere.
-      if (i + 6 <= count && DrawAsRect(list, indices + i, texture, scaleU, scaleV)) {
+      if (i + 6 <= count && DrawAsRect(list, indices + i, texture, scaleU, scaleV, command.sprite)) {
         i += 6;
         continue;
       }

@@ -14,6 +14,7 @@ struct SDL_Vertex;
 
 namespace platform {
 class Log;
+struct Sprite;
 }
 
 namespace platform::sdl {
@@ -35,7 +36,9 @@ class SdlDrawListRenderer {
  private:
   // Draws two triangles (six indices) as one fill or copy when they make an upright rectangle
   // of one colour (after the triangles pending); false when they do not (nothing drawn).
-  bool DrawAsRect(const DrawList& list, const uint32_t* six, SDL_Texture* texture, float scaleU, float scaleV);
+  // `sprite`: the picture the texture shows (its slice borders matter), or null.
+  bool DrawAsRect(const DrawList& list, const uint32_t* six, SDL_Texture* texture, float scaleU, float scaleV,
+                  const Sprite* sprite);
   void FlushTriangles(SDL_Texture* texture);
 
   SDL_Renderer* _renderer;

@@ -55,14 +55,11 @@ float InOut(F in, float t) {
 float Evaluate(Ease ease, float t) {
   switch (ease) {
     case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2.0f - t);
+    case Ease::InQuad: return EaseInQuad(t);
+    case Ease::OutQuad: return EaseOutQuad(t);
     case Ease::InOutQuad: return InOut([](float x) { return x * x; }, t);
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: {
-      const float u = t - 1.0f;
-      return u * u * u + 1.0f;
-    }
+    case Ease::InCubic: return EaseInCubic(t);
+    case Ease::OutCubic: return EaseOutCubic(t);
     case Ease::InOutCubic: return InOut([](float x) { return x * x * x; }, t);
     case Ease::InQuart: return t * t * t * t;
     case Ease::OutQuart: {

@@ -22,6 +22,16 @@ enum class Ease {
 // The eased value of t in [0, 1] (0 at 0 and 1 at 1; elastic and back overshoot between).
 float Evaluate(Ease ease, float t);
 
+// The commonest curves, inline so that the tween engine can evaluate them in its loop; Evaluate
+// uses these same functions, so both give the same values to the bit.
+inline float EaseInQuad(float t) { return t * t; }
+inline float EaseOutQuad(float t) { return t * (2.0f - t); }
+inline float EaseInCubic(float t) { return t * t * t; }
+inline float EaseOutCubic(float t) {
+  const float u = t - 1.0f;
+  return u * u * u + 1.0f;
+}
+
 // A keyed curve evaluated by cubic Hermite interpolation between neighbouring keys, with each
 // key's in and out slopes. Outside the keys it holds the first or last value.
 struct Keyframe {

@@ -9,6 +9,7 @@
 //   Ref<Tween> t = TweenLocalPosition(node, {10, 0}, 0.5f).SetEase(Ease::OutCubic).OnComplete(fn);
 //   t->Kill();   // stops it without completing: fn never runs
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -23,6 +24,7 @@ class Node;
 class Graphic;
 class Slider;
 class World;
+class TweenEngine;
 
 enum class LoopType { Restart, Yoyo };
 
@@ -66,6 +68,10 @@ class Tween : public Object {
   bool TargetGone() const { return _hasTarget && !_target; }
   // Applies linear progress t of the current loop (mirrored on the way back of a back-and-forth loop).
   void ApplyLinear(double t);
+  // Before anything reads or changes this tween's timing: the engine hands back the time it kept
+  // in its own list while running the tween there.
+  void TakeBackFromEngine();
+  static constexpr uint32_t kNoSlot = 0xffffffffu;
 
   // What the engine reads every frame comes first, so that a running tween touches few cache lines.
   double _elapsed = 0.0;      // time within the current loop, after the delay
@@ -82,11 +88,14 @@ class Tween : public Object {
   bool _finished = false;
   bool _killed = false;
   bool _inSequence = false;
+  bool _isFloat = false;            // a FloatTween, which the engine runs in its own list
+  uint32_t _slot = kNoSlot;         // index in the engine's list while the engine owns it
   Ref<Node> _target;
   std::unique_ptr<AnimationCurve> _curve;
   // Read when a tween starts, loops or ends.
   int _loops = 1;
   World* _world;
+  TweenEngine* _engine;
   // Held apart: a callback is big and only read at the end.
   std::unique_ptr<std::function<void()>> _onComplete;
 };

@@ -26,6 +26,7 @@
 #include "platform/node.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/synth.h"
 #include "screens/screen_builders.h"
 #include "shell/consistent_data.h"
 #include "widgets/drag_button.h"
@@ -123,7 +124,21 @@ class Player {
 
   platform::Node* Find(std::string_view name) { return _world.FindNode(name); }
   game::ExerciseControls* Controls() { return _world.FindFirst<game::ExerciseControls>(); }
-  game::NumberStackControls* Stack() { return _world.FindFirst<game::NumberStackControls>(); }
+  // The stack, found once and kept while it lives and is shown (a search of the whole tree is
+  // dearer than many frames, and the script asks between frames).
+  game::NumberStackControls* Stack() {
+    if (!(_stack && _stack->GetNode().ActiveInHierarchy())) _stack = _world.FindFirst<game::NumberStackControls>();
+    return _stack;
+  }
+  // The choosing or skip-counting controller of the open screen, or null; looked up once a screen.
+  game::RythmicalControlsv2* RhythmControls() {
+    const platform::Node* root = ScreenRoot();
+    if (!_screenRoot || _screenRoot.Get() != root) {
+      _screenRoot = const_cast<platform::Node*>(root);
+      _rhythm = _world.FindFirst<game::RythmicalControlsv2>();
+    }
+    return _rhythm;
+  }
   game::NumberLineController* NumberLine() {
     platform::Node* n = Find("NumberLine");
     return n ? n->GetComponentInChildren<game::NumberLineController>(true) : nullptr;
@@ -151,14 +166,28 @@ class Player {
   }
 
  private:
+  // The root the open screen was built under (a new screen makes a new root).
+  const platform::Node* ScreenRoot() const {
+    for (const auto& r : _world.Roots())
+      if (!r->Destroyed() && !r->IsPersistent()) return r.get();
+    return nullptr;
+  }
+
   platform::World& _world;
   std::function<void()> _frame;
   long long _framesRun = 0;
+  platform::Ref<game::NumberStackControls> _stack;
+  platform::Ref<platform::Node> _screenRoot;
+  platform::Ref<game::RythmicalControlsv2> _rhythm;
 };
 
-// Runs the main menu until the start-up's own work is over (the theme tune is made a few notes a
-// frame during its first seconds), so that no screen's figures carry it.
-inline void SettleStartUp(Player& p) { p.Seconds(3.5f); }
+// Runs the main menu until the start-up's own work is over (the sound clips are made a slice a
+// frame after the menu's first frame), so that no screen's figures carry it.
+inline void SettleStartUp(Player& p) {
+  p.Seconds(3.5f);
+  // BakeSome(0) makes nothing and tells whether clips are still in the making.
+  for (int i = 0; i < 60 * 60 && game::synth::BakeSome(0); ++i) p.Frames(1);
+}
 
 // The first draggable tile of the stack, preferring number `wanted`.
 inline game::DragButton* DraggableTile(Player& p, int wanted = -1) {
@@ -195,7 +224,7 @@ inline Vec2 DropPoint(Player& p, const ScreenCase& c, int tileNumber, bool* coun
     platform::Node* bottom = p.Find("BottomField");
     if (text && !text->GetText().empty() && bottom) point = Player::CenterOf(*bottom);
   }
-  if (auto* v2 = p.World().FindFirst<game::RythmicalControlsv2>()) {
+  if (auto* v2 = p.RhythmControls()) {
     game::NumberLineController* line = p.NumberLine();
     game::Number* from = line ? line->At(v2->CurrentCount()) : nullptr;
     if (!from) from = v2->StartingNumber();
@@ -266,7 +295,7 @@ inline bool PlayToEnd(Player& p, const ScreenCase& c, long long frameLimit) {
     if (controls->IsComplete() && c.kind == Kind::Additive) break;
     const bool acted = PlayStep(p, c, state);
     if (std::getenv("GAME_BENCH_TRACE")) {
-      auto* v2 = p.World().FindFirst<game::RythmicalControlsv2>();
+      auto* v2 = p.RhythmControls();
       std::fprintf(stderr, "%s frame %lld acted %d complete %d hand %d tile %d group %d count %d\n", c.label,
                    p.FramesRun() - start, acted, controls->IsComplete(), controls->Hand() != nullptr,
                    controls->TutorialTile() ? controls->TutorialTile()->Number() : -1, state.groupNumber,

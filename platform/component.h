@@ -5,11 +5,20 @@
 // the first frame after it was enabled, Update every frame while enabled on an active node, and
 // OnDestroy when its node leaves the tree (for every component whose Awake ran).
 
+#include <cstdint>
+
 #include "platform/node.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
 
 namespace platform {
+
+// What the draw pass and the pointer events need to know of a component without casting it: set
+// by the constructors of the classes that play the role, so every subclass carries it.
+enum class ComponentRole : uint8_t {
+  Graphic = 1u << 0,   // derives from Graphic: draws and takes pointer hits
+  RectClip = 1u << 1,  // a RectClip: clips what lies below its node
+};
 
 class Component : public Object {
  public:
@@ -34,7 +43,14 @@ class Component : public Object {
   void StopRoutine(const RoutineHandle& handle);
   void StopAllRoutines();
 
+  // Whether the component plays that role (a Graphic, a RectClip); no cast, no virtual call.
+  bool HasRole(ComponentRole role) const { return (_roles & static_cast<uint8_t>(role)) != 0; }
+  // True when it plays any role the draw pass or the pointer events look for.
+  bool HasAnyRole() const { return _roles != 0; }
+
  protected:
+  // Called by the constructor of a class that plays the role.
+  void AddRole(ComponentRole role) { _roles = static_cast<uint8_t>(_roles | static_cast<uint8_t>(role)); }
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -46,6 +62,7 @@ class Component : public Object {
   friend class Node;
   friend class World;
   Node* _node = nullptr;
+  uint8_t _roles = 0;
   bool _enabled = true;
   bool _awoken = false;
   bool _started = false;

@@ -15,13 +15,6 @@ bool SameVertex(const DrawVertex& a, const DrawVertex& b) {
   return a.x == b.x && a.y == b.y && a.color == b.color && a.u == b.u && a.v == b.v;
 }
 
-// Two commands can share one run of indices when everything but the range agrees.
-bool Mergeable(const DrawCommand& a, const DrawCommand& b) {
-  return a.kind == b.kind && a.sprite == b.sprite && a.rasterWidth == b.rasterWidth &&
-         a.rasterHeight == b.rasterHeight && a.fontPixelSize == b.fontPixelSize && a.bold == b.bold &&
-         a.clipped == b.clipped && (!a.clipped || a.clip == b.clip);
-}
-
 Rect Intersect(const Rect& a, const Rect& b) {
   const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   const float x1 = std::min(a.XMax(), b.XMax()), y1 = std::min(a.YMax(), b.YMax());
@@ -74,14 +67,16 @@ void DrawNode(const Node& node, const NodeFrame& parent, DrawListBuilder& out) {
   const auto& components = node.Components();
   for (size_t i = 0; i < components.size(); ++i) {
     const Component* c = components[i].get();
-    if (!c->IsAlive() || !c->Enabled()) continue;
-    if (const auto* g = dynamic_cast<const Graphic*>(c)) {
-      out.SetFrame(frame);  // a graphic may have drawn other nodes' geometry meanwhile
-      g->Draw(out);
-    } else if (dynamic_cast<const RectClip*>(c)) {
+    // The role tag says what the component is without a cast; most components have none.
+    if (!c->HasAnyRole() || !c->Enabled() || !c->IsAlive()) continue;
+    if (c->HasRole(ComponentRole::Graphic)) {
+      out.SetFrame(&frame);  // a graphic may have drawn other nodes' geometry meanwhile
+      static_cast<const Graphic*>(c)->Draw(out);
+    } else if (c->HasRole(ComponentRole::RectClip)) {
       clips = true;
     }
   }
+  out.SetFrame(nullptr);  // `frame` ends with this call
   if (node.ChildCount() == 0) return;
   if (clips) out.PushClip(WorldBounds(frame));
   for (const auto& child : node.Children()) DrawNode(*child, frame, out);
@@ -95,35 +90,76 @@ bool DrawList::SameAs(const DrawList& o) const {
          std::equal(vertices.begin(), vertices.end(), o.vertices.begin(), o.vertices.end(), SameVertex);
 }
 
-DrawListBuilder::DrawListBuilder(DrawList& list, Vec2 windowSize) : _list(list), _window(windowSize) {}
+DrawListBuilder::DrawListBuilder(DrawList& list, Vec2 windowSize) : _list(list), _window(windowSize) {
+  UpdateVisible();
+}
+
+void DrawListBuilder::UpdateVisible() {
+  // Two pixels of margin: renderers round edges and glyph corners to whole pixels and cover a
+  // clip with whole pixels, which can reach a pixel beyond the exact rectangle.
+  constexpr float kMargin = 2.0f;
+  constexpr float kFar = 3.0e38f;
+  Box box{-kFar, -kFar, kFar, kFar};
+  if (_window.x > 0.0f && _window.y > 0.0f) box = {0.0f, 0.0f, _window.x, _window.y};
+  if (_clipDepth > 0) {
+    // The clip in force is kept in window pixels (y down); back to world units (y up).
+    const Rect& clip = _clips[std::min(_clipDepth, kMaxClipDepth) - 1];
+    const float y0 = _window.y - clip.YMax(), y1 = _window.y - clip.y;
+    box = {std::max(box.x0, clip.x), std::max(box.y0, y0), std::min(box.x1, clip.XMax()), std::min(box.y1, y1)};
+  }
+  _visible = {box.x0 - kMargin, box.y0 - kMargin, box.x1 + kMargin, box.y1 + kMargin};
+}
+
+bool DrawListBuilder::MayShow(const Vec2 corners[4]) const {
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  bool nan = false;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 c = corners[i];
+    nan = nan || c.x != c.x || c.y != c.y;
+    x0 = c.x < x0 ? c.x : x0;
+    x1 = c.x > x1 ? c.x : x1;
+    y0 = c.y < y0 ? c.y : y0;
+    y1 = c.y > y1 ? c.y : y1;
+  }
+  // Geometry with NaN in it is left to the renderer, as it always was.
+  return nan || MayShow({x0, y0}, {x1, y1});
+}
 
 DrawCommand& DrawListBuilder::Begin(const DrawCommand& proto) {
-  DrawCommand cmd = proto;
-  cmd.clipped = _clipDepth > 0;
-  cmd.clip = cmd.clipped ? _clips[std::min(_clipDepth, kMaxClipDepth) - 1] : Rect{};
-  cmd.firstIndex = static_cast<uint32_t>(_list.indices.size());
-  cmd.indexCount = 0;
+  const bool clipped = _clipDepth > 0;
+  const Rect clip = clipped ? _clips[std::min(_clipDepth, kMaxClipDepth) - 1] : Rect{};
+  const auto firstIndex = static_cast<uint32_t>(_list.indices.size());
+  // Geometry that follows the last command with the same texture and clip joins it: one command
+  // draws the same as two in a row.
   if (!_list.commands.empty()) {
     DrawCommand& last = _list.commands.back();
-    if (Mergeable(last, cmd) && last.firstIndex + last.indexCount == cmd.firstIndex) return last;
+    if (last.firstIndex + last.indexCount == firstIndex && last.kind == proto.kind && last.sprite == proto.sprite &&
+        last.rasterWidth == proto.rasterWidth && last.rasterHeight == proto.rasterHeight &&
+        last.fontPixelSize == proto.fontPixelSize && last.bold == proto.bold && last.clipped == clipped &&
+        (!clipped || last.clip == clip))
+      return last;
   }
-  _list.commands.push_back(cmd);
-  return _list.commands.back();
+  DrawCommand& cmd = _list.commands.emplace_back(proto);
+  cmd.clipped = clipped;
+  cmd.clip = clip;
+  cmd.firstIndex = firstIndex;
+  cmd.indexCount = 0;
+  return cmd;
 }
 
 void DrawListBuilder::Quad(const DrawCommand& proto, const Vec2 corners[4], Color color, Rect uv) {
   DrawCommand& cmd = Begin(proto);
   const auto base = static_cast<uint32_t>(_list.vertices.size());
   // Corner order is bottom-left, bottom-right, top-right, top-left; texture v runs top-down.
-  const float us[4] = {uv.x, uv.XMax(), uv.XMax(), uv.x};
-  const float vs[4] = {uv.YMax(), uv.YMax(), uv.y, uv.y};
-  // Grown once per quad and written in place: this runs for every picture of every frame.
-  _list.vertices.resize(base + 4);
-  DrawVertex* v = &_list.vertices[base];
-  for (int i = 0; i < 4; ++i) v[i] = {corners[i].x, _window.y - corners[i].y, color, us[i], vs[i]};
-  const size_t first = _list.indices.size();
-  _list.indices.resize(first + 6);
-  uint32_t* idx = &_list.indices[first];
+  // Written in place: this runs for every picture of every frame.
+  const float u0 = uv.x, u1 = uv.XMax(), v0 = uv.y, v1 = uv.YMax();
+  const float h = _window.y;
+  DrawVertex* v = _list.vertices.Append(4);
+  v[0] = {corners[0].x, h - corners[0].y, color, u0, v1};
+  v[1] = {corners[1].x, h - corners[1].y, color, u1, v1};
+  v[2] = {corners[2].x, h - corners[2].y, color, u1, v0};
+  v[3] = {corners[3].x, h - corners[3].y, color, u0, v0};
+  uint32_t* idx = _list.indices.Append(6);
   idx[0] = base;
   idx[1] = base + 1;
   idx[2] = base + 2;
@@ -135,15 +171,14 @@ void DrawListBuilder::Quad(const DrawCommand& proto, const Vec2 corners[4], Colo
 
 void DrawListBuilder::Triangles(const DrawCommand& proto, const DrawVertex* worldVertices, int count) {
   if (count <= 0) return;
-  DrawCommand& cmd = Begin(proto);
-  const auto base = static_cast<uint32_t>(_list.vertices.size());
-  for (int i = 0; i < count; ++i) {
-    DrawVertex v = worldVertices[i];
-    v.y = _window.y - v.y;
-    _list.vertices.push_back(v);
-    _list.indices.push_back(base + static_cast<uint32_t>(i));
-  }
+  TrianglesFrom(proto, count, [worldVertices](int i) { return worldVertices[i]; });
+}
+
+uint32_t DrawListBuilder::AppendTriangleIndices(DrawCommand& cmd, uint32_t base, int count) {
+  uint32_t* idx = _list.indices.Append(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) idx[i] = base + static_cast<uint32_t>(i);
   cmd.indexCount += static_cast<uint32_t>(count);
+  return base;
 }
 
 void DrawListBuilder::PushClip(Rect worldRect) {
@@ -151,10 +186,12 @@ void DrawListBuilder::PushClip(Rect worldRect) {
   if (_clipDepth > 0) window = Intersect(_clips[std::min(_clipDepth, kMaxClipDepth) - 1], window);
   if (_clipDepth < kMaxClipDepth) _clips[_clipDepth] = window;
   ++_clipDepth;
+  UpdateVisible();
 }
 
 void DrawListBuilder::PopClip() {
   if (_clipDepth > 0) --_clipDepth;
+  UpdateVisible();
 }
 
 void World::BuildDrawList(DrawList& out) const {

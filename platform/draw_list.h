@@ -2,7 +2,11 @@
 // The draw list: what one frame shows, built from the tree after the frame's logic. Positions are
 // window pixels with the origin at the top-left and y pointing down (what renderers expect).
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
@@ -32,9 +36,69 @@ struct DrawCommand {
   bool operator==(const DrawCommand&) const = default;
 };
 
+// A growable array of plain values for the draw list's vertices and indices, which are rebuilt
+// every frame: clearing keeps the storage, and appending writes in place without zero-filling
+// first and with one room check for a whole quad or run of triangles. Reads like a vector.
+template <class T>
+class DrawBuffer {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  DrawBuffer() = default;
+  DrawBuffer(const DrawBuffer& o) : _items(o.begin(), o.end()), _size(o._size) {}
+  DrawBuffer(DrawBuffer&& o) noexcept : _items(std::move(o._items)), _size(o._size) { o._size = 0; }
+  // Reuses this buffer's storage when it is big enough (no allocation).
+  DrawBuffer& operator=(const DrawBuffer& o) {
+    if (this == &o) return *this;
+    if (_items.size() < o._size) _items.resize(o._size);
+    std::copy(o.begin(), o.end(), _items.begin());
+    _size = o._size;
+    return *this;
+  }
+  DrawBuffer& operator=(DrawBuffer&& o) noexcept {
+    _items = std::move(o._items);
+    _size = o._size;
+    o._size = 0;
+    return *this;
+  }
+
+  size_t size() const { return _size; }
+  bool empty() const { return _size == 0; }
+  size_t capacity() const { return _items.size(); }
+  T* data() { return _items.data(); }
+  const T* data() const { return _items.data(); }
+  T& operator[](size_t i) { return _items[i]; }
+  const T& operator[](size_t i) const { return _items[i]; }
+  T* begin() { return _items.data(); }
+  T* end() { return _items.data() + _size; }
+  const T* begin() const { return _items.data(); }
+  const T* end() const { return _items.data() + _size; }
+  T& back() { return _items[_size - 1]; }
+  const T& back() const { return _items[_size - 1]; }
+  bool operator==(const DrawBuffer& o) const { return std::equal(begin(), end(), o.begin(), o.end()); }
+
+  void clear() { _size = 0; }
+  void reserve(size_t n) {
+    if (n > _items.size()) _items.resize(n);
+  }
+  void push_back(const T& value) { *Append(1) = value; }
+  // Room for `n` more values at the end, for the caller to write every one of them.
+  T* Append(size_t n) {
+    if (_items.size() - _size < n) Grow(n);
+    T* at = _items.data() + _size;
+    _size += n;
+    return at;
+  }
+
+ private:
+  void Grow(size_t n) { _items.resize(std::max(_size + n, 2 * _items.size())); }
+  std::vector<T> _items;  // the storage: its size is the buffer's capacity
+  size_t _size = 0;
+};
+
 struct DrawList {
-  std::vector<DrawVertex> vertices;
-  std::vector<uint32_t> indices;
+  DrawBuffer<DrawVertex> vertices;
+  DrawBuffer<uint32_t> indices;
   std::vector<DrawCommand> commands;
   Vec2 windowSize;
   void Clear() {
@@ -63,19 +127,48 @@ struct NodeFrame {
 class DrawListBuilder {
  public:
   // The placement of the node being drawn, when the pass knows it (else compute it from the node).
-  const NodeFrame* FrameOf(const Node& node) const { return _frame.node == &node ? &_frame : nullptr; }
-  void SetFrame(const NodeFrame& frame) { _frame = frame; }
+  const NodeFrame* FrameOf(const Node& node) const {
+    return _frame && _frame->node == &node ? _frame : nullptr;
+  }
+  // The pass hands in the frame of the node whose graphics it draws next (nullptr: none); it
+  // must outlive the drawing.
+  void SetFrame(const NodeFrame* frame) { _frame = frame; }
   DrawListBuilder(DrawList& list, Vec2 windowSize);
   // A quad from four world-space corners (bottom-left, bottom-right, top-right, top-left).
   void Quad(const DrawCommand& proto, const Vec2 corners[4], Color color, Rect uv = {0, 0, 1, 1});
   // World-space triangles (three vertices each) with their colours and uvs.
   void Triangles(const DrawCommand& proto, const DrawVertex* worldVertices, int count);
+  // The same with vertex i given by `worldVertexAt(i)`, written straight into the list.
+  template <class F>
+  void TrianglesFrom(const DrawCommand& proto, int count, F&& worldVertexAt) {
+    if (count <= 0) return;
+    DrawCommand& cmd = Begin(proto);
+    const auto base = static_cast<uint32_t>(_list.vertices.size());
+    DrawVertex* out = _list.vertices.Append(static_cast<size_t>(count));
+    const float h = _window.y;
+    for (int i = 0; i < count; ++i) {
+      const DrawVertex w = worldVertexAt(i);
+      out[i] = {w.x, h - w.y, w.color, w.u, w.v};
+    }
+    AppendTriangleIndices(cmd, base, count);
+  }
   void PushClip(Rect worldRect);
   void PopClip();
   Vec2 WindowSize() const { return _window; }
+  // False when the world-space box from `lo` to `hi` lies wholly outside the window or the clip
+  // in force, so that nothing of it could show: a graphic skips its geometry then. A margin of
+  // two pixels keeps whatever a renderer rounding edges to whole pixels could still touch; a box
+  // with NaN in it, or a window of no size yet, is never culled.
+  bool MayShow(Vec2 lo, Vec2 hi) const {
+    return !(hi.x < _visible.x0 || lo.x > _visible.x1 || hi.y < _visible.y0 || lo.y > _visible.y1);
+  }
+  // The same for the axis-aligned bounds of four world-space corners.
+  bool MayShow(const Vec2 corners[4]) const;
 
  private:
   DrawCommand& Begin(const DrawCommand& proto);
+  uint32_t AppendTriangleIndices(DrawCommand& cmd, uint32_t base, int count);
+  void UpdateVisible();
   DrawList& _list;
   Vec2 _window;
   // Nested clip rectangles in window pixels; a fixed stack keeps drawing allocation-free (clips
@@ -83,7 +176,11 @@ class DrawListBuilder {
   static constexpr int kMaxClipDepth = 16;
   Rect _clips[kMaxClipDepth];
   int _clipDepth = 0;
-  NodeFrame _frame;
+  // What may show, in world units (y up): the window and the clip in force, grown by the margin.
+  struct Box {
+    float x0, y0, x1, y1;
+  } _visible{};
+  const NodeFrame* _frame = nullptr;
 };
 
 }  // namespace platform

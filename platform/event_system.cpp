@@ -10,7 +10,7 @@ namespace {
 
 bool HasEnabledClip(const Node& node) {
   for (const auto& c : node.Components())
-    if (c->IsAlive() && c->Enabled() && dynamic_cast<const RectClip*>(c.get())) return true;
+    if (c->HasRole(ComponentRole::RectClip) && c->Enabled() && c->IsAlive()) return true;
   return false;
 }
 
@@ -31,8 +31,10 @@ Graphic* HitNode(const Node& node, Vec2 p) {
   }
   const auto& components = node.Components();
   for (size_t i = components.size(); i-- > 0;) {
-    auto* g = dynamic_cast<Graphic*>(components[i].get());
-    if (g && g->IsAlive() && g->Enabled() && g->RaycastTarget() && inside()) return g;
+    Component* c = components[i].get();
+    if (!c->HasRole(ComponentRole::Graphic)) continue;
+    auto* g = static_cast<Graphic*>(c);
+    if (g->IsAlive() && g->Enabled() && g->RaycastTarget() && inside()) return g;
   }
   return nullptr;
 }

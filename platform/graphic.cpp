@@ -95,13 +95,15 @@ void Image::Draw(DrawListBuilder& out) const {
   const Rect r = place.rect;
   const Affine& map = place.map;
   const Vec2 scale = place.scale;
-  const Color color = Multiply(GetColor(), Tint());
   Vec2 corners[4];
+  Corners(map, r.x, r.y, r.XMax(), r.YMax(), corners);
+  // Everything an image draws lies inside its rectangle: none of it shows when that does not.
+  if (!out.MayShow(corners)) return;
+  const Color color = Multiply(GetColor(), Tint());
 
   if (!_sprite) {
     DrawCommand proto;
     proto.kind = DrawCommand::Kind::Solid;
-    Corners(map, r.x, r.y, r.XMax(), r.YMax(), corners);
     out.Quad(proto, corners, color);
     return;
   }
@@ -206,11 +208,12 @@ void Text::SetBold(bool on) {
   _dirty = true;
 }
 
-const std::vector<TextVertex>& Text::Geometry() const {
+const std::vector<TextVertex>& Text::Geometry() const { return GeometryIn(GetNode().LocalRect()); }
+
+const std::vector<TextVertex>& Text::GeometryIn(const Rect& rect) const {
   const Node& node = GetNode();
   const float scale = std::fabs(node.WorldScale().x);
   const int pixelSize = static_cast<int>(std::lround(_fontSize * scale));
-  const Rect rect = node.LocalRect();
   if (!_dirty && rect.Size() == _builtSize && pixelSize == _builtPixelSize) return _geometry;
 
   _dirty = false;
@@ -304,29 +307,48 @@ const std::vector<TextVertex>& Text::Geometry() const {
     if (!c->IsAlive() || !c->Enabled()) continue;
     if (auto* modifier = dynamic_cast<TextGeometryModifier*>(c)) modifier->ModifyTextGeometry(_geometry);
   }
+  // The bounds of the glyphs where the modifiers left them, for the draw pass to cull on.
+  _geometryMin = _geometryMax = Vec2{};
+  if (!_geometry.empty()) {
+    _geometryMin = _geometryMax = _geometry[0].position;
+    for (const TextVertex& v : _geometry) {
+      const Vec2 p = v.position;
+      // NaN keeps the label from ever being culled.
+      if (p.x != p.x || p.y != p.y) {
+        _geometryMin = _geometryMax = Vec2{NAN, NAN};
+        break;
+      }
+      _geometryMin = {p.x < _geometryMin.x ? p.x : _geometryMin.x, p.y < _geometryMin.y ? p.y : _geometryMin.y};
+      _geometryMax = {p.x > _geometryMax.x ? p.x : _geometryMax.x, p.y > _geometryMax.y ? p.y : _geometryMax.y};
+    }
+  }
   return _geometry;
 }
 
 void Text::Draw(DrawListBuilder& out) const {
-  const std::vector<TextVertex>& geometry = Geometry();
-  if (geometry.empty()) return;
   const Placement place(GetNode(), out);
+  // The pass's rectangle is the node's LocalRect() worked out from the parent's: no walk to the root.
+  const std::vector<TextVertex>& geometry = GeometryIn(place.rect);
+  if (geometry.empty()) return;
   const Affine& map = place.map;
+  // The glyphs' bounds mapped to the world hold every glyph (the map is affine): a label wholly
+  // outside the window or its clip draws nothing.
+  Vec2 bounds[4];
+  Corners(map, _geometryMin.x, _geometryMin.y, _geometryMax.x, _geometryMax.y, bounds);
+  if (!out.MayShow(bounds)) return;
   const Color color = Multiply(GetColor(), Tint());
-  // Reused from frame to frame so that drawing text does not allocate.
-  static thread_local std::vector<DrawVertex> scratch;
-  scratch.clear();
-  for (const TextVertex& v : geometry) {
-    const Vec2 p = map(v.position);
-    scratch.push_back({p.x, p.y, Multiply(v.color, color), v.uv.x, v.uv.y});
-  }
   DrawCommand proto;
   proto.kind = DrawCommand::Kind::Glyphs;
   proto.fontPixelSize = _fontPixelSize;
   proto.bold = _bold;
   // A modifier that left a partial triangle at the end only loses that triangle.
-  const int count = static_cast<int>(scratch.size()) / 3 * 3;
-  out.Triangles(proto, scratch.data(), count);
+  const int count = static_cast<int>(geometry.size()) / 3 * 3;
+  const TextVertex* vertices = geometry.data();
+  out.TrianglesFrom(proto, count, [&](int i) {
+    const TextVertex& v = vertices[i];
+    const Vec2 p = map(v.position);
+    return DrawVertex{p.x, p.y, Multiply(v.color, color), v.uv.x, v.uv.y};
+  });
 }
 
 }  // namespace platform

@@ -14,6 +14,7 @@ class DrawListBuilder;
 
 class Graphic : public Component {
  public:
+  Graphic() { AddRole(ComponentRole::Graphic); }
   Color GetColor() const { return _color; }
   void SetColor(Color c) { _color = c; }
   // Whether the graphic takes pointer hits (the topmost hit graphic receives the pointer).
@@ -93,6 +94,8 @@ class Text final : public Graphic {
   void Draw(DrawListBuilder& out) const override;
 
  private:
+  // Geometry() for the node's rectangle `rect` (its LocalRect()).
+  const std::vector<TextVertex>& GeometryIn(const Rect& rect) const;
   std::string _text;
   float _fontSize = 48.0f;
   TextAlign _align = TextAlign::MiddleCenter;
@@ -101,12 +104,16 @@ class Text final : public Graphic {
   bool _bold = false;
   mutable bool _dirty = true;
   mutable std::vector<TextVertex> _geometry;
+  mutable Vec2 _geometryMin{}, _geometryMax{};  // local bounds of _geometry
   mutable Vec2 _builtSize{};
   mutable int _builtPixelSize = 0;
   mutable int _fontPixelSize = 0;
 };
 
 // Clips drawing and pointer hits of everything below its node to its node's rectangle.
-class RectClip final : public Component {};
+class RectClip final : public Component {
+ public:
+  RectClip() { AddRole(ComponentRole::RectClip); }
+};
 
 }  // namespace platform

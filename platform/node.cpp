@@ -168,6 +168,7 @@ void Node::PropagateActive(bool parentActive) {
         if (!n->_activeInHierarchy || c->_pendingConstruction) continue;
         if (!c->_awoken) {
           c->_awoken = true;
+          _world->_asleepWoken = true;
           c->Awake();
         }
         if (c->_enabled && !c->_onEnableCalled && n->_activeInHierarchy && !c->_destroyed) {

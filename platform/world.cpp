@@ -49,6 +49,7 @@ void World::TearDownAll() {
   }
   _destroyQueue.clear();
   _toStart.clear();
+  _asleep.clear();
   _updatable.clear();
   _constructionQueue.clear();
   while (!_roots.empty()) _roots.pop_back();
@@ -74,19 +75,47 @@ void World::Step(float scaledDelta, float unscaledDelta) {
   _routines->SetClock(_frame, _time, _unscaledTime);
 
   // 1. Start, for components that were alive before this frame began (those made during this pass
-  // start next frame).
-  const size_t startCount = _toStart.size();
+  // start next frame), in creation order. Components never awoken wait apart (their node has never
+  // been active): they come back in order once awoken.
+  if (_asleepWoken) WakeAsleep(0);
+  size_t startCount = _toStart.size();
   if (startCount > 0) {
+    bool changed = false;
     for (size_t i = 0; i < startCount; ++i) {
-      Component* c = _toStart[i].Get();
-      if (!c || c->_started || !c->_awoken || !c->IsActiveAndEnabled()) continue;
+      Component* c = _toStart[i].component.Get();
+      if (!c || c->_started || !c->_awoken) {
+        changed = true;
+        continue;
+      }
+      if (!c->IsActiveAndEnabled()) continue;
       c->_started = true;
       c->Start();
+      changed = true;
+      if (_asleepWoken) {
+        // Start woke some that were asleep: those made after this one start in this pass, as
+        // they would have had they waited in the list.
+        const size_t before = WakeAsleep(_toStart[i].order);
+        startCount += _asleepMoved;
+        i += before;
+      }
     }
-    // Started and dead entries leave; those still waiting (disabled, inactive) stay in order.
-    auto done = std::remove_if(_toStart.begin(), _toStart.begin() + static_cast<long>(startCount),
-                               [](const Ref<Component>& r) { return !r || r->_started; });
-    _toStart.erase(done, _toStart.begin() + static_cast<long>(startCount));
+    if (changed) {
+      // Started and dead entries leave; those never awoken wait apart; those still waiting
+      // (disabled, inactive) stay in order.
+      size_t keep = 0;
+      for (size_t i = 0; i < startCount; ++i) {
+        StartEntry& e = _toStart[i];
+        const Component* c = e.component.Get();
+        if (!c || c->_started) continue;
+        if (!c->_awoken) {
+          _asleep.push_back(std::move(e));
+          continue;
+        }
+        if (keep != i) _toStart[keep] = std::move(e);
+        ++keep;
+      }
+      _toStart.erase(_toStart.begin() + static_cast<long>(keep), _toStart.begin() + static_cast<long>(startCount));
+    }
   }
 
   // 2. Routines, before input: what a handler writes is read by a waiting routine a frame later.
@@ -114,7 +143,8 @@ void World::Step(float scaledDelta, float unscaledDelta) {
 
   if (_deadComponents > 0) {
     std::erase_if(_updatable, [](const Ref<Component>& r) { return !r; });
-    std::erase_if(_toStart, [](const Ref<Component>& r) { return !r; });
+    std::erase_if(_toStart, [](const StartEntry& e) { return !e.component; });
+    std::erase_if(_asleep, [](const StartEntry& e) { return !e.component; });
     _deadComponents = 0;
   }
 }
@@ -204,6 +234,7 @@ void World::EndConstruction() {
     if (!Node::IsLiveComponent(c) || !c->_node->_activeInHierarchy) continue;
     if (!c->_awoken) {
       c->_awoken = true;
+      _asleepWoken = true;
       c->Awake();
     }
     if (c->_enabled && !c->_onEnableCalled && !c->_destroyed && c->_node->_activeInHierarchy) {
@@ -248,8 +279,42 @@ float World::CanvasScale() const {
 }
 
 void World::RegisterComponent(Component& c, bool updates) {
-  _toStart.emplace_back(&c);
+  _toStart.push_back({_registered++, Ref<Component>(&c)});
   if (updates) _updatable.emplace_back(&c);
+}
+
+size_t World::WakeAsleep(unsigned long long order) {
+  _asleepWoken = false;
+  _asleepMoved = 0;
+  // The awoken ones leave the sleepers (in order); the rest stay.
+  _startScratch.clear();
+  size_t keep = 0;
+  for (size_t i = 0; i < _asleep.size(); ++i) {
+    StartEntry& e = _asleep[i];
+    const Component* c = e.component.Get();
+    if (c && !c->_awoken) {
+      if (keep != i) _asleep[keep] = std::move(e);
+      ++keep;
+    } else if (c) {
+      _startScratch.push_back(std::move(e));
+    }
+  }
+  _asleep.erase(_asleep.begin() + static_cast<long>(keep), _asleep.end());
+  if (_startScratch.empty()) return 0;
+  // Both lists are in creation order: merge them, counting the woken made before `order`.
+  size_t before = 0;
+  for (const StartEntry& e : _startScratch)
+    if (e.order < order) ++before;
+  _asleepMoved = _startScratch.size();
+  const size_t old = _toStart.size();
+  _toStart.resize(old + _startScratch.size());
+  std::move_backward(_toStart.begin(), _toStart.begin() + static_cast<long>(old), _toStart.end());
+  std::merge(std::make_move_iterator(_toStart.begin() + static_cast<long>(_startScratch.size())),
+             std::make_move_iterator(_toStart.end()), std::make_move_iterator(_startScratch.begin()),
+             std::make_move_iterator(_startScratch.end()), _toStart.begin(),
+             [](const StartEntry& a, const StartEntry& b) { return a.order < b.order; });
+  _startScratch.clear();
+  return before;
 }
 
 void World::QueueDestroy(Node& n) { _destroyQueue.push_back(&n); }

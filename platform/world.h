@@ -158,7 +158,20 @@ class World {
   std::unique_ptr<TweenEngine> _tweens;
   std::unique_ptr<RoutineScheduler> _routines;
   std::vector<BoxCollider*> _colliders;
-  std::vector<Ref<Component>> _toStart;
+  // A component waiting for Start, with its place in creation order.
+  struct StartEntry {
+    unsigned long long order = 0;
+    Ref<Component> component;
+  };
+  // Moves the awoken sleepers back among those to start, in creation order; returns how many of
+  // them were made before `order` (and sets _asleepMoved to how many moved).
+  size_t WakeAsleep(unsigned long long order);
+  std::vector<StartEntry> _toStart;
+  std::vector<StartEntry> _asleep;        // never awoken: no Start until Awake
+  std::vector<StartEntry> _startScratch;  // reused by WakeAsleep
+  unsigned long long _registered = 0;
+  size_t _asleepMoved = 0;
+  bool _asleepWoken = false;  // some component was awoken since the sleepers were last looked at
   std::vector<Ref<Component>> _updatable;
   std::vector<Node*> _destroyQueue;
   std::vector<Component*> _constructionQueue;

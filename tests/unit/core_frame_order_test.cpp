@@ -90,6 +90,49 @@ TEST(FrameOrder, AComponentMadeDuringUpdateStartsNextFrameBeforeItsFirstUpdate) 
   EXPECT_EQ(journal, (std::vector<std::string>{"s.Start", "s.Update"}));
 }
 
+TEST(FrameOrder, ComponentsWokenByAStartStartInCreationOrderThoseMadeLaterInTheSamePass) {
+  // Two recorders on nodes switched off from the start, made one before and one after the
+  // component whose Start switches them on: the later one starts in that very pass, the earlier
+  // one (already passed over) on the next frame; components that only wait never start early.
+  std::vector<std::string> journal;  // outlives the world: teardown still writes to it
+  World world;
+  Node& earlyNode = world.CreateRoot("Early");
+  earlyNode.SetActive(false);
+  auto& early = earlyNode.AddComponent<Recorder>();
+  early.journal = &journal;
+  early.label = "early";
+  struct Waker : Component {
+    std::vector<std::string>* journal = nullptr;
+    Ref<Node> first, second;
+    void Start() override {
+      journal->push_back("waker.Start");
+      if (first) first->SetActive(true);
+      if (second) second->SetActive(true);
+    }
+  };
+  auto& waker = world.CreateRoot("Waker").AddComponent<Waker>();
+  waker.journal = &journal;
+  waker.SetEnabled(false);  // awake but waiting: it starts once enabled
+  Node& lateNode = world.CreateRoot("Late");
+  lateNode.SetActive(false);
+  auto& late = lateNode.AddComponent<Recorder>();
+  late.journal = &journal;
+  late.label = "late";
+  waker.first = &earlyNode;
+  waker.second = &lateNode;
+
+  world.Step(kFrame, kFrame);
+  world.Step(kFrame, kFrame);
+  EXPECT_TRUE(journal.empty());
+  waker.SetEnabled(true);
+  world.Step(kFrame, kFrame);
+  EXPECT_EQ(journal, (std::vector<std::string>{"waker.Start", "early.Awake", "early.OnEnable", "late.Awake",
+                                               "late.OnEnable", "late.Start", "late.Update"}));
+  journal.clear();
+  world.Step(kFrame, kFrame);
+  EXPECT_EQ(journal, (std::vector<std::string>{"early.Start", "early.Update", "late.Update"}));
+}
+
 TEST(FrameOrder, InputIsDeliveredBeforeUpdateReadsIt) {
   World world;
   auto& r = world.CreateRoot("A").AddComponent<Recorder>();

@@ -11,6 +11,7 @@
 // A routine is resumed in step 2 of the frame (before input); a wait never resumes in the frame in
 // which it began. `co_await otherHandle` waits until another routine has finished.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -85,11 +86,10 @@ struct RoutineState {
 struct RoutineSlot {
   Routine::Handle handle{};  // empty once finished
   double resumeAt = 0.0;       // Scaled / Realtime
-  // A wait never resumes in the frame it began. Reads as "never" while the body runs and once the
-  // routine has ended, so that the walk skips both with the one test it makes anyway.
+  // A wait never resumes in the frame it began. Past every frame while the body is on the stack
+  // (ending the routine then waits until the body returns) and once the routine has ended.
   long long frameStarted = 0;
   RoutineState::Wait wait = RoutineState::Wait::None;
-  bool executing = false;  // its body is on the stack: ending it waits until it returns
   bool stopped = false;
 };
 
@@ -125,6 +125,10 @@ struct Routine::promise_type {
   std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
   RoutineContext* context = nullptr;  // the scheduler's, set when started
   Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+  // Frames come from a pool of cache-line-sized blocks, so that the frames of routines started
+  // one after the other lie side by side and each small one fills a single cache line.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* frame, std::size_t size) noexcept;
   co::suspend_always initial_suspend() noexcept { return {}; }
   co::suspend_always final_suspend() noexcept { return {}; }
   void return_void() {}

@@ -12,8 +12,10 @@ namespace {
 
 // Times are compared with a margin far below one frame, so that 30 frames of 1/60 s make 0.5 s.
 constexpr double kTimeEpsilon = 1e-6;
-// The start frame of an entry whose body is running or that has ended: no frame reaches it.
-constexpr long long kNever = std::numeric_limits<long long>::max();
+// The start frame of an entry whose body is on the stack, and of one that has ended: no frame
+// reaches either, so the walk skips both with the one test it makes anyway.
+constexpr long long kRunning = std::numeric_limits<long long>::max();
+constexpr long long kEnded = kRunning - 1;
 
 }  // namespace
 
@@ -28,9 +30,9 @@ void RoutineScheduler::Finish(size_t index) {
   Slot& slot = _slots[index];
   _states[index]->finished = true;
   slot.stopped = true;
-  slot.frameStarted = kNever;
   _anyEnded = true;
-  if (slot.executing || !slot.handle) return;
+  if (slot.frameStarted == kRunning || !slot.handle) return;
+  slot.frameStarted = kEnded;
   Routine::Handle h = slot.handle;
   slot.handle = {};
   _states[index]->handle = {};
@@ -43,12 +45,11 @@ void RoutineScheduler::Finish(size_t index) {
 // or was stopped.
 [[gnu::always_inline]] inline void RoutineScheduler::Run(size_t index) {
   Routine::Handle h = _slots[index].handle;
-  _slots[index].executing = true;
-  _slots[index].frameStarted = kNever;
+  _slots[index].frameStarted = kRunning;
   h.resume();
   Slot& slot = _slots[index];  // the body may have started routines and moved the list
-  slot.executing = false;
   if (slot.stopped || h.done()) {
+    slot.frameStarted = kEnded;
     Finish(index);
     return;
   }
@@ -91,9 +92,10 @@ void RoutineScheduler::ResumeReady() {
   const long long frame = _context.frame;
   const double now = _context.time + kTimeEpsilon;
   const double nowReal = _context.realTime + kTimeEpsilon;
-  // Routines started while this walk runs are appended and checked too, but their first wait
-  // began in this frame, so none of them resumes before the next one.
-  for (size_t i = 0; i < _slots.size(); ++i) {
+  // Routines started while this walk runs are appended after `count`: their first wait began in
+  // this frame, so none of them would resume before the next one anyway.
+  const size_t count = _slots.size();
+  for (size_t i = 0; i < count; ++i) {
     const Slot& slot = _slots[i];
     // Also skips the routines that have ended (and any whose body is on the stack).
     if (slot.frameStarted >= frame) continue;

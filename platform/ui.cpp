@@ -22,24 +22,6 @@ float Clamp01(float v) {
 // The pressed look of a button: its graphic drawn a little darker.
 constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
 
-// Layout participants of every world in the process; each entry is checked for life and world at
-// use, so a component that went away (or a world that closed) leaves nothing dangling.
-std::vector<Ref<HorizontalLayoutGroup>>& LayoutGroups() {
-  static std::vector<Ref<HorizontalLayoutGroup>> groups;
-  return groups;
-}
-std::vector<Ref<Canvas>>& Canvases() {
-  static std::vector<Ref<Canvas>> canvases;
-  return canvases;
-}
-
-template <class T>
-void Register(std::vector<Ref<T>>& list, T& item) {
-  for (const auto& r : list)
-    if (r.Get() == &item) return;
-  list.push_back(Ref<T>(item));
-}
-
 // The world whose layout is being applied now: placement read during layout must not start it again.
 const World* g_layingOut = nullptr;
 // The row arranging its cells now and the canvas fitting its node now: their own writes do not
@@ -97,11 +79,15 @@ void HorizontalLayoutGroup::SetSpacing(float s) {
 void HorizontalLayoutGroup::MarkForRebuild() {
   if (g_rebuilding == this) return;
   _needsRebuild = true;
-  GetWorld().MarkLayoutDirty();
+  World& world = GetWorld();
+  if (!_queued) {
+    _queued = true;
+    world._pendingRows.emplace_back(this);
+  }
+  world.MarkLayoutDirty();
 }
 
 void HorizontalLayoutGroup::OnEnable() {
-  Register(LayoutGroups(), *this);
   Node& node = GetNode();
   // The node tells its row what changed; a second row on one node makes it look each one up.
   if (Component* there = node._layoutGroup.Get(); there && there != this) node._severalLayoutGroups = true;
@@ -280,7 +266,12 @@ void Slider::Refresh() {
 void Canvas::MarkForFit() {
   if (g_fitting == this) return;
   _needsFit = true;
-  GetWorld().MarkLayoutDirty();
+  World& world = GetWorld();
+  if (!_queued) {
+    _queued = true;
+    world._pendingCanvases.emplace_back(this);
+  }
+  world.MarkLayoutDirty();
 }
 
 void Canvas::Fit() {
@@ -303,7 +294,6 @@ void Canvas::Fit() {
 }
 
 void Canvas::OnEnable() {
-  Register(Canvases(), *this);
   GetNode()._hasCanvas = true;
   MarkForFit();
 }
@@ -320,27 +310,31 @@ void World::EnsureLayout() const {
   const World* outer = g_layingOut;
   g_layingOut = this;
 
-  auto& canvases = Canvases();
-  std::erase_if(canvases, [](const Ref<Canvas>& r) { return !r; });
-  auto& groups = LayoutGroups();
-  std::erase_if(groups, [](const Ref<HorizontalLayoutGroup>& r) { return !r; });
   static std::vector<std::pair<int, HorizontalLayoutGroup*>> order;
 
   // Only what was marked is arranged. Arranging a row can resize the rows below it, which marks
   // them for the next round; the row arranging itself is not marked again by its own writes.
+  // Those marked while switched off leave the queue and come back when switched on.
   for (int round = 0; round < kMaxLayoutRounds && _layoutDirty; ++round) {
     _layoutDirty = false;
-    for (size_t i = 0; i < canvases.size(); ++i) {
-      Canvas* c = canvases[i].Get();
-      if (c && c->_needsFit && &c->GetWorld() == this && c->IsActiveAndEnabled()) c->Fit();
+    _layoutScratch.swap(_pendingCanvases);
+    for (const Ref<Component>& r : _layoutScratch) {
+      auto* c = static_cast<Canvas*>(r.Get());
+      if (!c) continue;
+      c->_queued = false;
+      if (c->_needsFit && c->IsActiveAndEnabled()) c->Fit();
     }
+    _layoutScratch.clear();
     // Outer groups first: an outer group may stretch an inner group before it arranges its own row.
     order.clear();
-    for (const auto& r : groups) {
-      HorizontalLayoutGroup* g = r.Get();
-      if (g && g->NeedsRebuild() && &g->GetWorld() == this && g->IsActiveAndEnabled())
-        order.emplace_back(Depth(g->GetNode()), g);
+    _layoutScratch.swap(_pendingRows);
+    for (const Ref<Component>& r : _layoutScratch) {
+      auto* g = static_cast<HorizontalLayoutGroup*>(r.Get());
+      if (!g) continue;
+      g->_queued = false;
+      if (g->NeedsRebuild() && g->IsActiveAndEnabled()) order.emplace_back(Depth(g->GetNode()), g);
     }
+    _layoutScratch.clear();
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [depth, group] : order)
       if (group->NeedsRebuild()) group->Rebuild();

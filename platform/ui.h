@@ -49,8 +49,10 @@ enum class VerticalAlign { Top, Middle, Bottom };
 // of the node's rectangle, `spacing` apart, with no inner margin. It sets their anchors to the
 // left edge and their positions; with controlChildHeight it also stretches them to its height.
 // The engine arranges the row before any placement is read, and only when something the row reads
-// changed: its spacing, alignment or size, a cell added, removed, reordered, switched on or off,
-// ignored or not, or a cell's size or pivot. A cell moved by hand stays where it was put until then.
+// changed: its spacing or size, a cell added, removed, reordered, switched on or off, ignored or
+// not, or a cell's size or pivot. A cell moved by hand stays where it was put until then. The
+// alignment fields are read whenever the row is arranged: set them before it first is (as the
+// screen builders do), or call Rebuild.
 class HorizontalLayoutGroup final : public Component {
  public:
   float Spacing() const { return _spacing; }
@@ -75,6 +77,7 @@ class HorizontalLayoutGroup final : public Component {
   }
   float _spacing = 0.0f;
   bool _needsRebuild = true;
+  bool _queued = false;  // waiting in the world's queue of rows to arrange
   // The settings of the last arrangement: a change of the public fields is noticed by comparison.
   VerticalAlign _builtAlignment = VerticalAlign::Middle;
   bool _builtControlHeight = false;
@@ -161,6 +164,7 @@ class Canvas final : public Component {
   Vec2 _fittedScreen{-1.0f, -1.0f};
   float _fittedScale = -1.0f;
   bool _needsFit = true;
+  bool _queued = false;  // waiting in the world's queue of canvases to fit
 };
 
 }  // namespace platform

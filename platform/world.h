@@ -177,6 +177,13 @@ class World {
   std::vector<Component*> _constructionQueue;
   int _constructionDepth = 0;
   mutable bool _layoutDirty = true;
+  // Rows and canvases marked since the last layout pass (see platform/ui.cpp), and the pass's
+  // own buffer.
+  friend class HorizontalLayoutGroup;
+  friend class Canvas;
+  mutable std::vector<Ref<Component>> _pendingRows;
+  mutable std::vector<Ref<Component>> _pendingCanvases;
+  mutable std::vector<Ref<Component>> _layoutScratch;
   std::unique_ptr<SettingsStore> _settings;
   AudioOutput* _audio = nullptr;
   FontSource* _font = nullptr;

@@ -21,13 +21,6 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return {x0, y0, x1 > x0 ? x1 - x0 : 0.0f, y1 > y0 ? y1 - y0 : 0.0f};
 }
 
-Vec2 RotateDegrees(Vec2 v, float degrees) {
-  if (degrees == 0.0f) return v;
-  const float r = degrees * 3.14159265358979f / 180.0f;
-  const float c = std::cos(r), s = std::sin(r);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
 // The node's placement from its parent's, by the same rules as the node's own transform.
 NodeFrame FrameFrom(const NodeFrame& parent, const Node& node) {
   NodeFrame f;
@@ -40,8 +33,15 @@ NodeFrame FrameFrom(const NodeFrame& parent, const Node& node) {
                        parent.rectMin.y + ps.y * Lerp(amin.y, amax.y, pivot.y)};
   const Vec2 position = reference + node.AnchoredPosition();
   const Vec2 scale = node.LocalScale();
-  const Vec2 cx = RotateDegrees({scale.x, 0.0f}, node.Rotation());
-  const Vec2 cy = RotateDegrees({0.0f, scale.y}, node.Rotation());
+  // The scaled axes turned by the rotation (one sine and cosine for both; nothing to turn for
+  // the upright nodes that nearly all are).
+  Vec2 cx{scale.x, 0.0f}, cy{0.0f, scale.y};
+  if (const float degrees = node.Rotation(); degrees != 0.0f) {
+    const float r = degrees * 3.14159265358979f / 180.0f;
+    const float c = std::cos(r), s = std::sin(r);
+    cx = {cx.x * c - cx.y * s, cx.x * s + cx.y * c};
+    cy = {cy.x * c - cy.y * s, cy.x * s + cy.y * c};
+  }
   f.origin = parent.ToWorld(position);
   f.ex = parent.ex * cx.x + parent.ey * cx.y;
   f.ey = parent.ex * cy.x + parent.ey * cy.y;
@@ -110,21 +110,6 @@ void DrawListBuilder::UpdateVisible() {
   _visible = {box.x0 - kMargin, box.y0 - kMargin, box.x1 + kMargin, box.y1 + kMargin};
 }
 
-bool DrawListBuilder::MayShow(const Vec2 corners[4]) const {
-  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-  bool nan = false;
-  for (int i = 0; i < 4; ++i) {
-    const Vec2 c = corners[i];
-    nan = nan || c.x != c.x || c.y != c.y;
-    x0 = c.x < x0 ? c.x : x0;
-    x1 = c.x > x1 ? c.x : x1;
-    y0 = c.y < y0 ? c.y : y0;
-    y1 = c.y > y1 ? c.y : y1;
-  }
-  // Geometry with NaN in it is left to the renderer, as it always was.
-  return nan || MayShow({x0, y0}, {x1, y1});
-}
-
 DrawCommand& DrawListBuilder::Begin(const DrawCommand& proto) {
   const bool clipped = _clipDepth > 0;
   const Rect clip = clipped ? _clips[std::min(_clipDepth, kMaxClipDepth) - 1] : Rect{};
@@ -148,7 +133,17 @@ DrawCommand& DrawListBuilder::Begin(const DrawCommand& proto) {
 }
 
 void DrawListBuilder::Quad(const DrawCommand& proto, const Vec2 corners[4], Color color, Rect uv) {
+  AppendQuad(Begin(proto), corners, color, uv);
+}
+
+void DrawListBuilder::Quads(const DrawCommand& proto, int count, const Vec2 (*corners)[4], Color color,
+                            const Rect* uvs) {
+  if (count <= 0) return;
   DrawCommand& cmd = Begin(proto);
+  for (int i = 0; i < count; ++i) AppendQuad(cmd, corners[i], color, uvs[i]);
+}
+
+void DrawListBuilder::AppendQuad(DrawCommand& cmd, const Vec2 corners[4], Color color, const Rect& uv) {
   const auto base = static_cast<uint32_t>(_list.vertices.size());
   // Corner order is bottom-left, bottom-right, top-right, top-left; texture v runs top-down.
   // Written in place: this runs for every picture of every frame.

@@ -136,6 +136,8 @@ class DrawListBuilder {
   DrawListBuilder(DrawList& list, Vec2 windowSize);
   // A quad from four world-space corners (bottom-left, bottom-right, top-right, top-left).
   void Quad(const DrawCommand& proto, const Vec2 corners[4], Color color, Rect uv = {0, 0, 1, 1});
+  // `count` quads of one colour and texture in a row, each as Quad takes it.
+  void Quads(const DrawCommand& proto, int count, const Vec2 (*corners)[4], Color color, const Rect* uvs);
   // World-space triangles (three vertices each) with their colours and uvs.
   void Triangles(const DrawCommand& proto, const DrawVertex* worldVertices, int count);
   // The same with vertex i given by `worldVertexAt(i)`, written straight into the list.
@@ -162,11 +164,21 @@ class DrawListBuilder {
   bool MayShow(Vec2 lo, Vec2 hi) const {
     return !(hi.x < _visible.x0 || lo.x > _visible.x1 || hi.y < _visible.y0 || lo.y > _visible.y1);
   }
-  // The same for the axis-aligned bounds of four world-space corners.
-  bool MayShow(const Vec2 corners[4]) const;
+  // The same for the local box from `localMin` to `localMax` placed in the world by the map
+  // p -> origin + ex * p.x + ey * p.y (turned and scaled: its world bounds are what count).
+  bool MayShow(Vec2 origin, Vec2 ex, Vec2 ey, Vec2 localMin, Vec2 localMax) const {
+    const float mx = (localMin.x + localMax.x) * 0.5f, my = (localMin.y + localMax.y) * 0.5f;
+    const float hx = (localMax.x - localMin.x) * 0.5f, hy = (localMax.y - localMin.y) * 0.5f;
+    const Vec2 centre = origin + ex * mx + ey * my;
+    // Half the extent of the mapped box along each world axis.
+    const float rx = Abs(ex.x * hx) + Abs(ey.x * hy), ry = Abs(ex.y * hx) + Abs(ey.y * hy);
+    return MayShow({centre.x - rx, centre.y - ry}, {centre.x + rx, centre.y + ry});
+  }
 
  private:
+  static float Abs(float v) { return v < 0.0f ? -v : v; }
   DrawCommand& Begin(const DrawCommand& proto);
+  void AppendQuad(DrawCommand& cmd, const Vec2 corners[4], Color color, const Rect& uv);
   uint32_t AppendTriangleIndices(DrawCommand& cmd, uint32_t base, int count);
   void UpdateVisible();
   DrawList& _list;

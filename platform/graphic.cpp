@@ -48,7 +48,10 @@ void Corners(const Affine& a, float x0, float y0, float x1, float y1, Vec2 out[4
 }
 
 int RasterSize(float localSize, float scale) {
-  const long v = std::lround(std::fabs(localSize * scale));
+  const float size = std::fabs(localSize * scale);
+  // Rounded half away from zero as std::lround does: a float plus one half is exact in double,
+  // and truncating a non-negative double floors it. Sizes beyond that (and NaN) take lround.
+  const long v = size < 1.0e9f ? static_cast<long>(static_cast<double>(size) + 0.5) : std::lround(size);
   return v < 1 ? 1 : static_cast<int>(v);
 }
 
@@ -95,15 +98,15 @@ void Image::Draw(DrawListBuilder& out) const {
   const Rect r = place.rect;
   const Affine& map = place.map;
   const Vec2 scale = place.scale;
-  Vec2 corners[4];
-  Corners(map, r.x, r.y, r.XMax(), r.YMax(), corners);
   // Everything an image draws lies inside its rectangle: none of it shows when that does not.
-  if (!out.MayShow(corners)) return;
+  if (!out.MayShow(map.origin, map.ex, map.ey, {r.x, r.y}, {r.XMax(), r.YMax()})) return;
   const Color color = Multiply(GetColor(), Tint());
+  Vec2 corners[4];
 
   if (!_sprite) {
     DrawCommand proto;
     proto.kind = DrawCommand::Kind::Solid;
+    Corners(map, r.x, r.y, r.XMax(), r.YMax(), corners);
     out.Quad(proto, corners, color);
     return;
   }
@@ -160,14 +163,20 @@ void Image::Draw(DrawListBuilder& out) const {
   // Texture coordinates run top-down.
   const float us[4] = {0.0f, border.left / natural.x, 1.0f - border.right / natural.x, 1.0f};
   const float vs[4] = {1.0f, 1.0f - border.bottom / natural.y, border.top / natural.y, 0.0f};
+  // Gathered and handed over at once: one command for the nine.
+  Vec2 slices[9][4];
+  Rect uvs[9];
+  int count = 0;
   for (int j = 0; j < 3; ++j) {
     if (ys[j + 1] <= ys[j]) continue;
     for (int i = 0; i < 3; ++i) {
       if (xs[i + 1] <= xs[i]) continue;
-      Corners(map, xs[i], ys[j], xs[i + 1], ys[j + 1], corners);
-      out.Quad(proto, corners, color, Rect{us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]});
+      Corners(map, xs[i], ys[j], xs[i + 1], ys[j + 1], slices[count]);
+      uvs[count] = Rect{us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]};
+      ++count;
     }
   }
+  out.Quads(proto, count, slices, color, uvs);
 }
 
 // --- Text ---
@@ -333,9 +342,7 @@ void Text::Draw(DrawListBuilder& out) const {
   const Affine& map = place.map;
   // The glyphs' bounds mapped to the world hold every glyph (the map is affine): a label wholly
   // outside the window or its clip draws nothing.
-  Vec2 bounds[4];
-  Corners(map, _geometryMin.x, _geometryMin.y, _geometryMax.x, _geometryMax.y, bounds);
-  if (!out.MayShow(bounds)) return;
+  if (!out.MayShow(map.origin, map.ex, map.ey, _geometryMin, _geometryMax)) return;
   const Color color = Multiply(GetColor(), Tint());
   DrawCommand proto;
   proto.kind = DrawCommand::Kind::Glyphs;

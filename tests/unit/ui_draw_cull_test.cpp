@@ -116,6 +116,8 @@ TEST_F(DrawCullTest, CellsWhollyOutsideTheViewportDrawNothingAndPartlyVisibleOne
   };
   const CellCase cells[] = {
       {"in view", 100, 200, true, false},
+      {"one pixel into view from the left", -100, 101, true, false},
+      {"half a pixel into view from the right, then in view", 999.5f, 300, true, true},
       {"across the right edge, then the left", 900, 200, true, true},
       {"right of the view, on the screen", 1200, 200, false, true},
       {"across the next edge", 1950, 100, false, true},

@@ -56,8 +56,9 @@ class AudioController : public Singleton<AudioController> {
 
  private:
   std::shared_ptr<const platform::AudioClip> Lookup(ZorvikAudio key);
-  // Units of synth work a frame (about a sample made each): about a third of a millisecond here,
-  // and every clip is made within a second of the menu's first frame.
+  // Units of synth work a frame (about a sample made each): about a third of a millisecond here
+  // (half a millisecond at most), and every clip is made within two seconds of the menu's first
+  // frame, a second before the theme is due.
   static constexpr int kBakingPerFrame = 40000;
   std::map<ZorvikAudio, std::shared_ptr<const platform::AudioClip>> _audioCache;
   std::vector<ZorvikAudio> _warnedMissing;

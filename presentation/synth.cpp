@@ -42,37 +42,62 @@ const std::vector<float>& TableFor(int instrument) {
 
 float MidiToHz(int midi) { return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f); }
 
-// One note as the instrument sounds it, at full level: held for `held` samples, then released,
-// written to `dst` (room for `room` samples, the held part and a full tail); returns how many
-// samples it lasts. The note is played in stretches (rising, held, released) whose envelope has
-// one rule each, and an instrument only pays for the parts of the voice it has (tone, noise,
-// vibrato, glide): every sample is the same number it would be with all of them tested per sample.
+// A voice being made, carried from one slice to the next: how far it has come, its envelope and
+// its oscillators.
+struct Voice {
+  long long at = 0;      // samples made so far
+  bool ended = false;    // it has fallen silent (or filled its room): `at` is its length
+  float level = 0.0f;
+  float above = 1.0f;    // the decaying part of the level, above the sustain level
+  float phase = 0.0f;
+  float increment = 0.0f;
+  float vs = 0.0f;       // the vibrato's rotating pair
+  float vc = 1.0f;
+  float low = 0.0f;      // the noise filter's two stages
+  float rumble = 0.0f;
+  float bright = 0.0f;
+};
+
+Voice StartVoice(const Instrument& inst, int midi, int sampleRate) {
+  Voice v;
+  v.above = 1.0f - inst.sustain;
+  v.increment = MidiToHz(midi) * kTableSize / static_cast<float>(sampleRate);
+  v.bright = inst.noiseBrightFrom;
+  return v;
+}
+
+// Takes one note, as the instrument sounds it at full level (held for `held` samples, then
+// released), up to `count` samples further, written to `dst` (room for `room` samples: the held
+// part and a full tail); true once the voice has ended. The note is played in stretches (rising,
+// held, released) whose envelope has one rule each, and an instrument only pays for the parts of
+// the voice it has (tone, noise, vibrato, glide): every sample is the same number it would be with
+// all of them tested per sample, however the voice is sliced.
 template <bool kTone, bool kNoise, bool kVibrato, bool kGlide>
-long long RenderVoice(const Instrument& inst, const float* wave, int midi, long long held, int sampleRate,
-                      uint32_t& noiseState, float* dst, long long room) {
+bool RenderVoice(const Instrument& inst, const float* wave, long long held, int sampleRate, uint32_t& noiseState,
+                 float* dst, long long room, Voice& voice, long long count) {
   const float sr = static_cast<float>(sampleRate);
   const long long attack = std::max<long long>(1, std::lround(inst.attack * sr));
   const float decayMul = std::exp(-1.0f / (std::max(inst.decay, 0.001f) * sr));
   const float releaseMul = std::exp(-1.0f / (std::max(inst.release, 0.001f) * sr));
   const float glideMul = std::pow(inst.glide, 1.0f / static_cast<float>(held));
-  float increment = MidiToHz(midi) * kTableSize / sr;
-  // The vibrato's sine comes from a rotating pair, cheaper than a sine call per sample.
   const float w = kTwoPi * inst.vibratoRate / sr;
-  float vs = 0.0f;
-  float vc = 1.0f;
-
-  float phase = 0.0f;
-  float above = 1.0f - inst.sustain;
-  float level = 0.0f;
-  float low = 0.0f;
-  float rumble = 0.0f;
   const float brightStep = (inst.noiseBrightTo - inst.noiseBrightFrom) / static_cast<float>(held);
-  float bright = inst.noiseBrightFrom;
-  // Locals, not the instrument's fields: the stores into `dst` could otherwise alias them.
+  // Locals, not the instrument's or the voice's fields: the stores into `dst` could otherwise
+  // alias them.
   const float tone = 1.0f - inst.noise;
   const float noise = inst.noise;
   const float sustain = inst.sustain;
   const float vibratoDepth = inst.vibratoDepth;
+  float level = voice.level;
+  float above = voice.above;
+  float phase = voice.phase;
+  float increment = voice.increment;
+  // The vibrato's sine comes from a rotating pair, cheaper than a sine call per sample.
+  float vs = voice.vs;
+  float vc = voice.vc;
+  float low = voice.low;
+  float rumble = voice.rumble;
+  float bright = voice.bright;
   uint32_t state = noiseState;
 
   // One sample of the voice before its envelope; `holding` while the note is held (the pitch
@@ -112,39 +137,58 @@ long long RenderVoice(const Instrument& inst, const float* wave, int midi, long 
     return sample;
   };
 
-  long long i = 0;
+  long long i = voice.at;
+  const long long stop = std::min(room, i + std::max<long long>(1, count));
+  bool ended = false;
   // Rising while held, then (for a note shorter than its attack) rising after its release.
-  const long long risingHeld = std::min({attack, held, room});
+  const long long risingHeld = std::min({attack, held, stop});
   for (; i < risingHeld; ++i) {
     level = static_cast<float>(i) / static_cast<float>(attack);
     dst[i] = next(true) * level;
   }
-  const long long rising = std::min(attack, room);
+  const long long rising = std::min(attack, stop);
   for (; i < rising; ++i) {
     level = static_cast<float>(i) / static_cast<float>(attack);
     dst[i] = next(false) * level;
   }
   // The voice ends once it has fallen below -60 dB (never on the attack's last sample).
-  const long long holdEnd = std::min(held, room);
+  const long long holdEnd = std::min(held, stop);
   for (; i < holdEnd; ++i) {
     // Flushed to zero once inaudible: tiny floats are slow to multiply.
     above = above > 1e-6f ? above * decayMul : 0.0f;
     level = sustain + above;
-    if (level < 1e-3f && i > attack) break;
+    if (level < 1e-3f && i > attack) {
+      ended = true;
+      break;
+    }
     dst[i] = next(true) * level;
   }
-  if (i >= holdEnd) {
-    for (; i < room; ++i) {
+  if (!ended && i >= held) {
+    for (; i < stop; ++i) {
       level *= releaseMul;
-      if (level < 1e-3f && i > attack) break;
+      if (level < 1e-3f && i > attack) {
+        ended = true;
+        break;
+      }
       dst[i] = next(false) * level;
     }
   }
+  voice.at = i;
+  voice.ended = ended || i >= room;
+  voice.level = level;
+  voice.above = above;
+  voice.phase = phase;
+  voice.increment = increment;
+  voice.vs = vs;
+  voice.vc = vc;
+  voice.low = low;
+  voice.rumble = rumble;
+  voice.bright = bright;
   noiseState = state;
-  return i;
+  return voice.ended;
 }
 
-using VoiceRenderer = long long (*)(const Instrument&, const float*, int, long long, int, uint32_t&, float*, long long);
+using VoiceRenderer = bool (*)(const Instrument&, const float*, long long, int, uint32_t&, float*, long long, Voice&, long long);
 
 // The voice maker for an instrument's parts.
 VoiceRenderer RendererFor(const Instrument& inst) {
@@ -349,7 +393,11 @@ struct RenderJob {
   // Voices heard more than once in the track, kept until their last use, with the uses left.
   std::map<std::pair<int, long long>, std::vector<float>> voices;
   std::map<std::pair<int, long long>, int> usesLeft;
-  std::vector<float> scratch;  // a voice heard once; grows to the track's longest note
+  bool trackBegun = false;
+  std::vector<float> scratch;  // the voice being made; grows to the track's longest note
+  bool voiceOpen = false;      // a voice is part made in `scratch`
+  Voice voice;
+  long long room = 0;          // the room the voice being made has
   uint32_t noiseState = 0x9E3779B9u;
   size_t position = 0;
   float peak = 0.0f;
@@ -397,8 +445,9 @@ size_t GrowSome(RenderJob& job, size_t size, size_t budget) {
   return count / kSamplesClearedPerUnit + 1;
 }
 
-// Mixes one more note into the job (or moves to the next track); returns the work done.
-size_t RenderNote(RenderJob& job) {
+// Takes the next note up to about `budget` units further: makes its voice (a long one over
+// several slices), then mixes it in; or moves to the next track. Returns the work done.
+size_t RenderNote(RenderJob& job, size_t budget) {
   const std::vector<Instrument>& instruments = Instruments();
   if (job.track >= job.tune.tracks.size()) {
     job.voices.clear();
@@ -409,9 +458,10 @@ size_t RenderNote(RenderJob& job) {
     return 0;
   }
   const Track& track = job.tune.tracks[job.track];
-  if (job.note == 0) {
+  if (!job.trackBegun) {
     // Tunes repeat their notes: each (pitch, length) is synthesised once and mixed in at every
     // use; those heard again are kept until their last use.
+    job.trackBegun = true;
     job.voices.clear();
     job.usesLeft.clear();
     for (const Note& n : track.notes) ++job.usesLeft[std::make_pair(n.midi, HeldSamples(job, n))];
@@ -419,13 +469,13 @@ size_t RenderNote(RenderJob& job) {
   if (job.note >= track.notes.size()) {
     ++job.track;
     job.note = 0;
+    job.trackBegun = false;
     return 0;
   }
   const Instrument& inst = instruments[static_cast<size_t>(track.instrument)];
-  const Note& n = track.notes[job.note++];
+  const Note& n = track.notes[job.note];
   const long long held = HeldSamples(job, n);
   const auto key = std::make_pair(n.midi, held);
-  const int usesLeft = --job.usesLeft[key];
   size_t work = 0;
   const float* src = nullptr;
   size_t length = 0;
@@ -434,19 +484,30 @@ size_t RenderNote(RenderJob& job) {
     src = kept->second.data();
     length = kept->second.size();
   } else {
-    // The tail ends where the release has fallen below -60 dB.
-    const long long room = held + std::lround(inst.release * 6.9f * static_cast<float>(job.rate));
-    if (job.scratch.size() < static_cast<size_t>(room)) job.scratch.resize(static_cast<size_t>(room));
-    const long long made = RendererFor(inst)(inst, TableFor(track.instrument).data(), n.midi, held, job.rate,
-                                             job.noiseState, job.scratch.data(), room);
-    length = static_cast<size_t>(made);
-    work += length;
+    if (!job.voiceOpen) {
+      // The tail ends where the release has fallen below -60 dB.
+      job.room = held + std::lround(inst.release * 6.9f * static_cast<float>(job.rate));
+      if (job.scratch.size() < static_cast<size_t>(job.room)) job.scratch.resize(static_cast<size_t>(job.room));
+      job.voice = StartVoice(inst, n.midi, job.rate);
+      job.voiceOpen = true;
+    }
+    const long long from = job.voice.at;
+    const long long count = budget > static_cast<size_t>(job.room) ? job.room : static_cast<long long>(budget);
+    const bool ended = RendererFor(inst)(inst, TableFor(track.instrument).data(), held, job.rate, job.noiseState,
+                                         job.scratch.data(), job.room, job.voice, count);
+    work += static_cast<size_t>(job.voice.at - from);
+    // A long voice goes on in the next slice, where it stopped.
+    if (!ended) return work;
+    job.voiceOpen = false;
+    length = static_cast<size_t>(job.voice.at);
     src = job.scratch.data();
-    if (usesLeft > 0) {
-      kept = job.voices.emplace(key, std::vector<float>(job.scratch.begin(), job.scratch.begin() + made)).first;
+    if (job.usesLeft[key] > 1) {
+      kept = job.voices.emplace(key, std::vector<float>(job.scratch.begin(), job.scratch.begin() + job.voice.at)).first;
       src = kept->second.data();
     }
   }
+  ++job.note;
+  const int usesLeft = --job.usesLeft[key];
   const float amplitude = track.gain * n.velocity;
   const size_t total = job.total;
   const size_t start = static_cast<size_t>(std::lround(n.beat * job.secondsPerBeat * static_cast<float>(job.rate)));
@@ -523,8 +584,8 @@ size_t DoubleSome(RenderJob& job, size_t budget) {
   return count / kSamplesDoubledPerUnit;
 }
 
-// Takes the job further by about `budget` units of work (a note is never split, so a slice may
-// run over by one note); returns the work done.
+// Takes the job further by about `budget` units of work (mixing a note in is never split, so a
+// slice may run over by that); returns the work done.
 size_t Advance(RenderJob& job, size_t budget) {
   using Stage = RenderJob::Stage;
   size_t done = 0;
@@ -539,7 +600,7 @@ size_t Advance(RenderJob& job, size_t budget) {
         if (job.out.size() == job.total) job.stage = Stage::Notes;
         break;
       case Stage::Notes:
-        done += RenderNote(job);
+        done += RenderNote(job, left);
         break;
       case Stage::Growing:
         done += GrowSome(job, job.total * 2, left);

@@ -68,7 +68,7 @@ const std::vector<std::pair<ZorvikAudio, std::shared_ptr<const platform::AudioCl
 // wanted sooner. All of the making happens on the main thread.
 const std::vector<std::pair<ZorvikAudio, std::shared_ptr<const platform::AudioClip>>>& GameClipsInTheMaking();
 // Does about `work` more units of the clips still in the making (a unit: about one sample
-// synthesised; a note is never split); true while some work remains.
+// synthesised; mixing a made note in is never split); true while some work remains.
 bool BakeSome(int work);
 // Completes the clip now if it is one still in the making (any other clip is left as it is).
 void Finish(const platform::AudioClip* clip);

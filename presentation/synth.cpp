@@ -441,7 +441,7 @@ void Allocate(RenderJob& job) {
 // slow to touch the first time); returns the work done.
 size_t GrowSome(RenderJob& job, size_t size, size_t budget) {
   const size_t count = std::min(size - std::min(size, job.out.size()), SamplesFor(budget, kSamplesClearedPerUnit));
-  job.out.resize(job.out.size() + count, 0.0f);
+  job.out.resize(job.out.size() + count);
   return count / kSamplesClearedPerUnit + 1;
 }
 

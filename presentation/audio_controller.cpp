@@ -66,7 +66,9 @@ void AudioController::Update() {
     _pastFirstFrame = true;
     return;
   }
-  synth::BakeSome(kBakingPerFrame);
+  float seconds = GetWorld().UnscaledDeltaTime();
+  if (seconds > kBakingLongestFrame) seconds = kBakingLongestFrame;
+  if (seconds > 0.0f) synth::BakeSome(static_cast<int>(kBakingPerSecond * seconds));
 }
 
 std::shared_ptr<const platform::AudioClip> AudioController::Lookup(ZorvikAudio key) {

@@ -56,10 +56,12 @@ class AudioController : public Singleton<AudioController> {
 
  private:
   std::shared_ptr<const platform::AudioClip> Lookup(ZorvikAudio key);
-  // Units of synth work a frame (about a sample made each): about a third of a millisecond here
-  // (half a millisecond at most), and every clip is made within two seconds of the menu's first
-  // frame, a second before the theme is due.
-  static constexpr int kBakingPerFrame = 40000;
+  // Units of synth work a second of play (about a sample made each): at 60 frames a second about
+  // a third of a millisecond a frame here (half a millisecond at most), and every clip is made
+  // within two seconds of the menu's first frame, a second before the theme is due, whatever the
+  // frame rate (a long frame takes at most a tenth of a second's share).
+  static constexpr float kBakingPerSecond = 2400000.0f;
+  static constexpr float kBakingLongestFrame = 0.1f;
   std::map<ZorvikAudio, std::shared_ptr<const platform::AudioClip>> _audioCache;
   std::vector<ZorvikAudio> _warnedMissing;
   bool _subscribed = false;

@@ -80,6 +80,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     _anchoredPosition = local - AnchorReference();
   }
   if (inLayout) MarkParentRow();
+  ForgetSizes();
   // A node stretched with its parent takes the new parent's size.
   if (Stretched()) OwnSizeChanged();
   PropagateActive(parent ? parent->_activeInHierarchy : true);
@@ -281,7 +282,14 @@ Vec2 Node::ParentRectMin() const {
   return {-_parent->_pivot.x * s.x, -_parent->_pivot.y * s.y};
 }
 
-Vec2 Node::RawRectSize() const { return RawRectSizeIn(ParentSize()); }
+Vec2 Node::RawRectSize() const {
+  // Remembered until this node, an ancestor or the screen changes size (or the node moves).
+  if (!_sizeValid) {
+    _size = RawRectSizeIn(ParentSize());
+    _sizeValid = true;
+  }
+  return _size;
+}
 
 Vec2 Node::AnchorReference() const {
   const Vec2 ps = ParentSize();
@@ -440,11 +448,21 @@ void Node::MarkRows() const {
 }
 
 void Node::OwnSizeChanged() const {
+  _sizeValid = false;
   MarkRows();
   if (_hasCanvas) MarkCanvases();
-  // Children with fixed anchors keep their size; stretched ones follow (their row is this one).
-  for (const auto& c : _children)
+  // Stretched children follow (their row is this one); children with fixed anchors keep their
+  // size, but what is remembered of it is worked out anew from this one.
+  for (const auto& c : _children) {
     if (!c->_destroyed && c->Stretched()) c->OwnSizeChanged();
+    else c->ForgetSizes();
+  }
+}
+
+void Node::ForgetSizes() const {
+  if (!_sizeValid) return;
+  _sizeValid = false;
+  for (const auto& c : _children) c->ForgetSizes();
 }
 
 void Node::ParentResized() const {

@@ -211,10 +211,16 @@ class Node final : public Object {
   void OwnSizeChanged() const;
   // The parent (or the screen, for a root) changed size.
   void ParentResized() const;
+  // Forgets the remembered sizes of this node and everything below it. A node's size is only
+  // remembered while its parent's is, so the walk stops at the first node that has none.
+  void ForgetSizes() const;
   void MarkCanvases() const;
   Ref<Component> _layoutGroup;        // the row arranged on this node, if any
   bool _severalLayoutGroups = false;  // more than one row here: each is found by type
   bool _hasCanvas = false;
+  // The real size as last worked out (RawRectSize), while valid.
+  mutable Vec2 _size{};
+  mutable bool _sizeValid = false;
 
   World* _world;
   std::string _name;

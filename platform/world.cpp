@@ -266,8 +266,10 @@ void World::SetScreenSize(Vec2 pixels) {
   if (pixels == _screenSize) return;
   _screenSize = pixels;
   // Canvases refit, and roots stretched over the screen take its new size.
-  for (const auto& r : _roots)
+  for (const auto& r : _roots) {
+    r->ForgetSizes();
     if (!r->_destroyed) r->ParentResized();
+  }
 }
 
 float World::CanvasScale() const {

@@ -225,6 +225,30 @@ TEST_F(LayoutTest, RowsStretchedWithAResizedNodeAreArrangedAgain) {
   scene.world.SetScreenSize({1920, 1080});
 }
 
+TEST_F(LayoutTest, AStretchedNodeFollowsEveryResizeAndMoveOfWhatItIsStretchedOver) {
+  Node& a = scene.Place(scene.root, "a", {500, 500}, {500, 200});
+  Node& b = scene.Place(scene.root, "b", {1200, 500}, {300, 100});
+  Node& fill = a.CreateChild("fill");
+  fill.SetAnchors({0, 0}, {1, 1});
+  fill.SetSizeDelta({-10, -10});
+  Node& inner = fill.CreateChild("inner");
+  inner.SetAnchors({0, 0}, {1, 1});
+  inner.SetSizeDelta({-20, 0});
+  Node& fixed = fill.CreateChild("fixed");
+  fixed.SetSizeDelta({30, 40});
+  EXPECT_EQ(inner.RectSize(), (Vec2{470, 190}));
+  EXPECT_EQ(fixed.RectSize(), (Vec2{30, 40}));
+  a.SetSizeDelta({600, 300});
+  EXPECT_EQ(inner.RectSize(), (Vec2{570, 290}));
+  fill.SetParent(&b, false);
+  EXPECT_EQ(inner.RectSize(), (Vec2{270, 90}));
+  b.SetWidth(400.0f);
+  EXPECT_EQ(inner.RectSize(), (Vec2{370, 90}));
+  EXPECT_EQ(fixed.RectSize(), (Vec2{30, 40}));
+  // The fixed child still sits at the centre of the stretched one, wherever that went.
+  EXPECT_EQ(fixed.WorldPosition(), b.WorldPosition());
+}
+
 // --- the canvas ---
 
 struct ScreenCase {

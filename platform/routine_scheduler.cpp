@@ -43,7 +43,7 @@ void RoutineScheduler::Finish(size_t index) {
 
 // Runs the body up to its next wait and records that wait; ends the routine when the body returns
 // or was stopped.
-[[gnu::always_inline]] inline void RoutineScheduler::Run(size_t index) {
+[[gnu::always_inline]] inline void RoutineScheduler::Run(size_t index, long long frame) {
   Routine::Handle h = _slots[index].handle;
   _slots[index].frameStarted = kRunning;
   h.resume();
@@ -56,7 +56,7 @@ void RoutineScheduler::Finish(size_t index) {
   // Whatever the body waits on now began in this frame.
   slot.wait = _context.wait;
   slot.resumeAt = _context.resumeAt;
-  slot.frameStarted = _context.frame;
+  slot.frameStarted = frame;
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
@@ -73,7 +73,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   slot.frameStarted = _context.frame;
   _slots.push_back(slot);
   _states.push_back(state);
-  Run(index);
+  Run(index, _context.frame);
   return RoutineHandle(std::move(state));
 }
 
@@ -99,31 +99,38 @@ void RoutineScheduler::ResumeReady() {
     const Slot& slot = _slots[i];
     // Also skips the routines that have ended (and any whose body is on the stack).
     if (slot.frameStarted >= frame) continue;
-    // Plain tests rather than a jump table: the common waits cost no indirect branch, and the
-    // waits that read nothing but the entry go straight to the body.
+    // Plain tests rather than a jump table, and the one-frame wait as the straight path: resuming
+    // it costs little more than the call into the body.
     const RoutineState::Wait wait = slot.wait;
-    if (wait == RoutineState::Wait::Frame || wait == RoutineState::Wait::None) {
-      // ready
-    } else if (wait == RoutineState::Wait::Scaled) {
-      if (now < slot.resumeAt) continue;
-    } else if (wait == RoutineState::Wait::Realtime) {
-      if (nowReal < slot.resumeAt) continue;
-    } else if (wait == RoutineState::Wait::Until) {
-      RoutineState* state = _states[i].get();
-      // The predicate may start or stop routines (this one included): nothing of `slot` is
-      // used after it.
-      if (state->until && !state->until()) continue;
-      if (_slots[i].stopped) continue;
-      // The wait is over: let go of what it held before the body moves on.
-      state->until = nullptr;
-    } else {
-      RoutineState* state = _states[i].get();
-      if (state->waitingOn && !state->waitingOn->finished) continue;
-      state->waitingOn.reset();
+    if (wait > RoutineState::Wait::Frame) [[unlikely]] {
+      if (wait == RoutineState::Wait::Scaled) {
+        if (now < slot.resumeAt) continue;
+      } else if (wait == RoutineState::Wait::Realtime) {
+        if (nowReal < slot.resumeAt) continue;
+      } else if (!OtherWaitOver(i)) {
+        continue;
+      }
     }
-    Run(i);
+    Run(i, frame);
   }
   if (_anyEnded) Compact();
+}
+
+// A wait on a condition or on another routine: true when it is over (and lets go of what it held).
+bool RoutineScheduler::OtherWaitOver(size_t index) {
+  RoutineState* state = _states[index].get();
+  if (_slots[index].wait == RoutineState::Wait::Until) {
+    // The predicate may start or stop routines (this one included): no reference into the list is
+    // held across it.
+    if (state->until && !state->until()) return false;
+    if (_slots[index].stopped) return false;
+    // The wait is over: let go of what it held before the body moves on.
+    state->until = nullptr;
+    return true;
+  }
+  if (state->waitingOn && !state->waitingOn->finished) return false;
+  state->waitingOn.reset();
+  return true;
 }
 
 void RoutineScheduler::Compact() {

@@ -31,7 +31,8 @@ class RoutineScheduler {
  private:
   using Slot = RoutineSlot;
   void Finish(size_t slot);
-  void Run(size_t slot);
+  void Run(size_t slot, long long frame);
+  [[gnu::noinline]] bool OtherWaitOver(size_t slot);
   void Compact();
 
   World& _world;

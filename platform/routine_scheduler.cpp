@@ -27,15 +27,16 @@ RoutineScheduler::~RoutineScheduler() {
 // Ends a routine: its frame goes unless its body is on the stack (then Run drops the frame once
 // the body has returned to it).
 void RoutineScheduler::Finish(size_t index) {
-  Slot& slot = _slots[index];
-  _states[index]->finished = true;
+  Slot& slot = SlotAt(index);
+  RoutineState& state = StateAt(index);
+  state.finished = true;
   slot.stopped = true;
   _anyEnded = true;
   if (slot.frameStarted == kRunning || !slot.handle) return;
   slot.frameStarted = kEnded;
   Routine::Handle h = slot.handle;
   slot.handle = {};
-  _states[index]->handle = {};
+  state.handle = {};
   // Destroying the frame runs its locals' destructors, which may start routines: `slot` is not
   // touched after this.
   h.destroy();
@@ -44,10 +45,10 @@ void RoutineScheduler::Finish(size_t index) {
 // Runs the body up to its next wait and records that wait; ends the routine when the body returns
 // or was stopped.
 [[gnu::always_inline]] inline void RoutineScheduler::Run(size_t index, long long frame) {
-  Routine::Handle h = _slots[index].handle;
-  _slots[index].frameStarted = kRunning;
+  Routine::Handle h = SlotAt(index).handle;
+  SlotAt(index).frameStarted = kRunning;
   h.resume();
-  Slot& slot = _slots[index];  // the body may have started routines and moved the list
+  Slot& slot = SlotAt(index);  // the body may have started routines and moved the list
   if (slot.stopped || h.done()) {
     slot.frameStarted = kEnded;
     Finish(index);
@@ -63,7 +64,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
   std::shared_ptr<RoutineState> state = h.promise().state;
-  const size_t index = _slots.size();
+  const size_t index = Count();
   state->handle = h;
   state->owner = &owner;
   state->slot = static_cast<uint32_t>(index);
@@ -71,8 +72,13 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   Slot slot;
   slot.handle = h;
   slot.frameStarted = _context.frame;
-  _slots.push_back(slot);
-  _states.push_back(state);
+  if (_walking) {
+    _fresh.push_back(slot);
+    _freshStates.push_back(state);
+  } else {
+    _slots.push_back(slot);
+    _states.push_back(state);
+  }
   Run(index, _context.frame);
   return RoutineHandle(std::move(state));
 }
@@ -80,12 +86,12 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
   RoutineState* state = handle.State().get();
   if (!state || state->finished) return;
-  if (state->slot < _slots.size() && _states[state->slot].get() == state) Finish(state->slot);
+  if (state->slot < Count() && &StateAt(state->slot) == state) Finish(state->slot);
 }
 
 void RoutineScheduler::StopAllOf(const Component& owner) {
-  for (size_t i = 0; i < _slots.size(); ++i)
-    if (!_slots[i].stopped && _states[i]->owner == &owner) Finish(i);
+  for (size_t i = 0; i < Count(); ++i)
+    if (!SlotAt(i).stopped && StateAt(i).owner == &owner) Finish(i);
 }
 
 void RoutineScheduler::ResumeReady() {
@@ -95,8 +101,11 @@ void RoutineScheduler::ResumeReady() {
   // Routines started while this walk runs are appended after `count`: their first wait began in
   // this frame, so none of them would resume before the next one anyway.
   const size_t count = _slots.size();
+  // Started routines go to _fresh until the walk ends, so `slots` stays where it is.
+  _walking = true;
+  Slot* const slots = _slots.data();
   for (size_t i = 0; i < count; ++i) {
-    const Slot& slot = _slots[i];
+    Slot& slot = slots[i];
     // Also skips the routines that have ended (and any whose body is on the stack).
     if (slot.frameStarted >= frame) continue;
     // Plain tests rather than a jump table, and the one-frame wait as the straight path: resuming
@@ -111,7 +120,26 @@ void RoutineScheduler::ResumeReady() {
         continue;
       }
     }
-    Run(i, frame);
+    // Run, with the entry kept in hand across the body.
+    const Routine::Handle h = slot.handle;
+    slot.frameStarted = kRunning;
+    h.resume();
+    if (slot.stopped || h.done()) [[unlikely]] {
+      slot.frameStarted = kEnded;
+      Finish(i);
+      continue;
+    }
+    slot.wait = _context.wait;
+    slot.resumeAt = _context.resumeAt;
+    slot.frameStarted = frame;
+  }
+  _walking = false;
+  // The routines started during the walk join the list at the indices they were given.
+  if (!_fresh.empty()) {
+    _slots.insert(_slots.end(), _fresh.begin(), _fresh.end());
+    for (auto& state : _freshStates) _states.push_back(std::move(state));
+    _fresh.clear();
+    _freshStates.clear();
   }
   if (_anyEnded) Compact();
 }
@@ -155,7 +183,9 @@ void RoutineScheduler::Compact() {
 }
 
 int RoutineScheduler::RunningCount() const {
-  return static_cast<int>(std::count_if(_slots.begin(), _slots.end(), [](const Slot& s) { return !s.stopped; }));
+  auto running = [](const Slot& s) { return !s.stopped; };
+  return static_cast<int>(std::count_if(_slots.begin(), _slots.end(), running) +
+                          std::count_if(_fresh.begin(), _fresh.end(), running));
 }
 
 }  // namespace platform

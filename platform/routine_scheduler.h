@@ -30,6 +30,12 @@ class RoutineScheduler {
 
  private:
   using Slot = RoutineSlot;
+  // Entry `index` of the list, counting on into the routines started during the walk.
+  Slot& SlotAt(size_t index) { return index < _slots.size() ? _slots[index] : _fresh[index - _slots.size()]; }
+  RoutineState& StateAt(size_t index) {
+    return index < _states.size() ? *_states[index] : *_freshStates[index - _states.size()];
+  }
+  size_t Count() const { return _slots.size() + _fresh.size(); }
   void Finish(size_t slot);
   void Run(size_t slot, long long frame);
   [[gnu::noinline]] bool OtherWaitOver(size_t slot);
@@ -40,6 +46,11 @@ class RoutineScheduler {
   bool _anyEnded = false;  // some entry waits to be compacted out of the list
   std::vector<Slot> _slots;
   std::vector<std::shared_ptr<RoutineState>> _states;
+  // Routines started while the walk runs wait here until it ends, so that the walk's list never
+  // moves under it (it keeps its place in the list across each body instead of looking it up).
+  std::vector<Slot> _fresh;
+  std::vector<std::shared_ptr<RoutineState>> _freshStates;
+  bool _walking = false;
 };
 
 }  // namespace platform

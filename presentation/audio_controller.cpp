@@ -61,7 +61,8 @@ std::shared_ptr<const platform::AudioClip> AudioController::ClipFor(ZorvikAudio 
 
 void AudioController::Update() {
   // The frame that opens the main menu is drawn before any sound is made; from the next frame on
-  // the clips are made a slice a frame, all of them well before the theme is due.
+  // the clips are made a little each frame (as much as the frame's share of time allows), all of
+  // them well before the theme is due.
   if (!_pastFirstFrame) {
     _pastFirstFrame = true;
     return;

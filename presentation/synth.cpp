@@ -408,8 +408,8 @@ struct RenderJob {
 RenderJob BeginRender(const Tune& tune) {
   RenderJob job;
   job.tune = tune;
-  // Long tunes are made at half rate and doubled up at the end: their partials lie far below the
-  // half rate's limit, and it halves the work.
+  // Long tunes are made at half rate and doubled up at the end: it halves the work, and nearly all
+  // their partials lie below the half rate's limit (only the chime's faintest top ones fold down).
   job.rate = tune.halfRate ? kSampleRate / 2 : kSampleRate;
   job.secondsPerBeat = 60.0f / tune.bpm;
   return job;

@@ -163,7 +163,11 @@ void Image::Draw(DrawListBuilder& out) const {
   // Texture coordinates run top-down.
   const float us[4] = {0.0f, border.left / natural.x, 1.0f - border.right / natural.x, 1.0f};
   const float vs[4] = {1.0f, 1.0f - border.bottom / natural.y, border.top / natural.y, 0.0f};
-  // Gathered and handed over at once: one command for the nine.
+  // The sixteen corners the slices share, each placed once; the slices are gathered and handed
+  // over at once: one command for the nine.
+  Vec2 grid[4][4];
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) grid[j][i] = map({xs[i], ys[j]});
   Vec2 slices[9][4];
   Rect uvs[9];
   int count = 0;
@@ -171,7 +175,11 @@ void Image::Draw(DrawListBuilder& out) const {
     if (ys[j + 1] <= ys[j]) continue;
     for (int i = 0; i < 3; ++i) {
       if (xs[i + 1] <= xs[i]) continue;
-      Corners(map, xs[i], ys[j], xs[i + 1], ys[j + 1], slices[count]);
+      Vec2* c = slices[count];
+      c[0] = grid[j][i];
+      c[1] = grid[j][i + 1];
+      c[2] = grid[j + 1][i + 1];
+      c[3] = grid[j + 1][i];
       uvs[count] = Rect{us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]};
       ++count;
     }

@@ -75,7 +75,8 @@ struct RoutineState {
   Routine::Handle handle{};
   Component* owner = nullptr;
   bool finished = false;
-  enum class Wait : uint8_t { None, Frame, Scaled, Realtime, Until, Other };
+  // Ended: the body has returned (written by the routine itself as it finishes).
+  enum class Wait : uint8_t { None, Frame, Scaled, Realtime, Until, Other, Ended };
   std::function<bool()> until;              // for Until
   std::shared_ptr<RoutineState> waitingOn;  // for co_await of another routine
   uint32_t slot = 0;                        // index in the scheduler's list while running
@@ -130,7 +131,11 @@ struct Routine::promise_type {
   static void* operator new(std::size_t size);
   static void operator delete(void* frame, std::size_t size) noexcept;
   co::suspend_always initial_suspend() noexcept { return {}; }
-  co::suspend_always final_suspend() noexcept { return {}; }
+  co::suspend_always final_suspend() noexcept {
+    // Tells the scheduler at once, in the place it reads next anyway, that the body is done.
+    if (context) context->wait = RoutineState::Wait::Ended;
+    return {};
+  }
   void return_void() {}
   void unhandled_exception();
 

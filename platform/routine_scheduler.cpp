@@ -124,12 +124,14 @@ void RoutineScheduler::ResumeReady() {
     const Routine::Handle h = slot.handle;
     slot.frameStarted = kRunning;
     h.resume();
-    if (slot.stopped || h.done()) [[unlikely]] {
+    // The body has written what it waits on now, or that it has returned.
+    const RoutineState::Wait next = _context.wait;
+    if (slot.stopped || next == RoutineState::Wait::Ended) [[unlikely]] {
       slot.frameStarted = kEnded;
       Finish(i);
       continue;
     }
-    slot.wait = _context.wait;
+    slot.wait = next;
     slot.resumeAt = _context.resumeAt;
     slot.frameStarted = frame;
   }

@@ -169,11 +169,10 @@ void DrawListBuilder::Triangles(const DrawCommand& proto, const DrawVertex* worl
   TrianglesFrom(proto, count, [worldVertices](int i) { return worldVertices[i]; });
 }
 
-uint32_t DrawListBuilder::AppendTriangleIndices(DrawCommand& cmd, uint32_t base, int count) {
+void DrawListBuilder::AppendTriangleIndices(DrawCommand& cmd, uint32_t base, int count) {
   uint32_t* idx = _list.indices.Append(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) idx[i] = base + static_cast<uint32_t>(i);
   cmd.indexCount += static_cast<uint32_t>(count);
-  return base;
 }
 
 void DrawListBuilder::PushClip(Rect worldRect) {

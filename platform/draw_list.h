@@ -179,7 +179,7 @@ class DrawListBuilder {
   static float Abs(float v) { return v < 0.0f ? -v : v; }
   DrawCommand& Begin(const DrawCommand& proto);
   void AppendQuad(DrawCommand& cmd, const Vec2 corners[4], Color color, const Rect& uv);
-  uint32_t AppendTriangleIndices(DrawCommand& cmd, uint32_t base, int count);
+  void AppendTriangleIndices(DrawCommand& cmd, uint32_t base, int count);
   void UpdateVisible();
   DrawList& _list;
   Vec2 _window;

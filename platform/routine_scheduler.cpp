@@ -22,6 +22,12 @@ constexpr long long kEnded = kRunning - 1;
 RoutineScheduler::~RoutineScheduler() {
   for (size_t i = 0; i < _slots.size(); ++i)
     if (_slots[i].handle) Finish(i);
+  // Two routines left waiting on each other hold each other's state: let go of the waits so that
+  // neither state outlives the scheduler.
+  for (auto& state : _states) {
+    state->until = nullptr;
+    state->waitingOn.reset();
+  }
 }
 
 // Ends a routine: its frame goes unless its body is on the stack (then Run drops the frame once

@@ -90,7 +90,6 @@ INSTANTIATE_TEST_SUITE_P(Rings, RoutinesWaitingOnEachOther,
 class RoutinesStartedDuringTheWalk : public testing::Test {
  protected:
   std::vector<std::string> steps;  // outlives the world
-  std::vector<RoutineHandle> handles;
   World world;
   Host& host = world.CreateRoot("Host").AddComponent<Host>();
 

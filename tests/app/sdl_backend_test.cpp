@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -205,7 +206,7 @@ TEST(SvgSizing, APictureRasterisesAtTheAskedSizeWithoutKeepingItsAspect) {
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
   ASSERT_NE(renderer, nullptr);
-  std::string path = testing::TempDir() + "/wide.svg";
+  std::string path = testing::TempDir() + "/wide-" + std::to_string(getpid()) + ".svg";
   FILE* f = std::fopen(path.c_str(), "w");
   ASSERT_NE(f, nullptr);
   std::fputs("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 100\"><rect width=\"200\" height=\"100\" fill=\"#f00\"/></svg>", f);
@@ -299,8 +300,10 @@ TEST(SvgSizing, PicturesRasterisedOnceComeBackFromTheDiskOnTheNextStart) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-  const std::string dir = testing::TempDir() + "/picture-cache-" + std::to_string(SDL_GetTicks64());
-  const std::string path = testing::TempDir() + "/cached.svg";
+  // Named after the process: another run's folder must not be read back as this one's.
+  const std::string dir = testing::TempDir() + "/picture-cache-" + std::to_string(getpid());
+  const std::string path = testing::TempDir() + "/cached-" + std::to_string(getpid()) + ".svg";
+  std::filesystem::remove_all(dir);  // left by an earlier run of the same process number
   auto writeSvg = [&](const char* colour) {
     FILE* f = std::fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -26,6 +27,7 @@ struct Canvas : testing::Test {
   SDL_Renderer* renderer = nullptr;
   platform::DrawList list;
   platform::Sprite halves;  // left half blue, right half green
+  std::string path;
 
   void SetUp() override {
     ASSERT_EQ(SDL_setenv("SDL_VIDEODRIVER", "dummy", 1), 0);
@@ -33,7 +35,8 @@ struct Canvas : testing::Test {
     target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer = SDL_CreateSoftwareRenderer(target);
     ASSERT_NE(renderer, nullptr);
-    std::string path = testing::TempDir() + "/halves.svg";
+    // One file per test process: the tests of this suite run side by side.
+    path = testing::TempDir() + "/halves-" + std::to_string(getpid()) + ".svg";
     FILE* f = std::fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fputs("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><rect width=\"50\" height=\"100\" "
@@ -43,6 +46,7 @@ struct Canvas : testing::Test {
     halves = platform::Sprite{"halves", path, {100, 100}, {}};
   }
   void TearDown() override {
+    std::remove(path.c_str());
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -1,6 +1,7 @@
 #include "platform/routine_scheduler.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "platform/component.h"
@@ -171,12 +172,17 @@ bool RoutineScheduler::OtherWaitOver(size_t index) {
 
 void RoutineScheduler::Compact() {
   _anyEnded = false;
+  // What the ended routines still hold (a condition's captures, another routine's state) is let
+  // go only once the list is whole again: their destructors may start or stop routines.
+  std::vector<std::function<bool()>> conditions;
+  std::vector<std::shared_ptr<RoutineState>> awaited;
   size_t kept = 0;
   for (size_t i = 0; i < _slots.size(); ++i) {
     if (_slots[i].stopped && !_slots[i].handle) {
       RoutineState& state = *_states[i];
+      if (state.until) conditions.push_back(std::move(state.until));
       state.until = nullptr;
-      state.waitingOn.reset();
+      if (state.waitingOn) awaited.push_back(std::move(state.waitingOn));
       continue;
     }
     if (kept != i) {

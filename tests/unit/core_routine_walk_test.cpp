@@ -179,4 +179,51 @@ TEST_F(RoutinesStartedDuringTheWalk, ManyStartedByOneBodyAllResumeInCreationOrde
   EXPECT_EQ(order, odd);
 }
 
+// Something whose end stops every routine of a host: the last copy lives in a routine's condition.
+struct StopsHostWhenGone {
+  explicit StopsHostWhenGone(Host* h) : host(h) {}
+  StopsHostWhenGone(const StopsHostWhenGone&) = delete;
+  StopsHostWhenGone& operator=(const StopsHostWhenGone&) = delete;
+  ~StopsHostWhenGone() { host->StopAllRoutines(); }
+  Host* host;
+};
+
+Routine WaitsHoldingTheLastCopy(std::shared_ptr<StopsHostWhenGone> guard) {
+  auto never = [guard] { return false; };  // named first: see the ring's condition above
+  guard.reset();
+  co_await WaitUntil(never);
+}
+
+Routine Forever(int* resumed) {
+  for (;;) {
+    co_await NextFrame();
+    ++*resumed;
+  }
+}
+
+TEST(RoutineListCompaction, DroppingAConditionThatStopsOtherRoutinesFindsTheListWhole) {
+  World world;
+  Host& waiter = world.CreateRoot("waiter").AddComponent<Host>();
+  Host& others = world.CreateRoot("others").AddComponent<Host>();
+  world.Tick(kFrame);
+  int resumed = 0;
+  RoutineHandle first = others.StartRoutine(Forever(&resumed));
+  RoutineHandle second = others.StartRoutine(Forever(&resumed));
+  RoutineHandle holder = waiter.StartRoutine(WaitsHoldingTheLastCopy(std::make_shared<StopsHostWhenGone>(&others)));
+  RoutineHandle third = others.StartRoutine(Forever(&resumed));
+  world.Tick(kFrame);
+  // The list closes up over the first routine while the holder's condition goes, and its end
+  // stops the other host's routines in the middle of that.
+  others.StopRoutine(first);
+  waiter.StopRoutine(holder);
+  world.Tick(kFrame);
+  EXPECT_FALSE(second.Running());
+  EXPECT_FALSE(third.Running());
+  const int before = resumed;
+  world.Tick(kFrame);
+  world.Tick(kFrame);
+  EXPECT_EQ(resumed, before);
+  EXPECT_EQ(world.Routines().RunningCount(), 0);
+}
+
 }  // namespace

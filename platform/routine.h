@@ -72,7 +72,6 @@ class [[nodiscard]] Routine {
 // progress and its timing live in the scheduler's own compact list (so that checking a thousand
 // waiting routines walks contiguous memory); only the rarely used parts of a wait live here.
 struct RoutineState {
-  Routine::Handle handle{};
   Component* owner = nullptr;
   bool finished = false;
   // Ended: the body has returned (written by the routine itself as it finishes).

@@ -43,7 +43,6 @@ void RoutineScheduler::Finish(size_t index) {
   slot.frameStarted = kEnded;
   Routine::Handle h = slot.handle;
   slot.handle = {};
-  state.handle = {};
   // Destroying the frame runs its locals' destructors, which may start routines: `slot` is not
   // touched after this.
   h.destroy();
@@ -72,7 +71,6 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   if (!h) return {};
   std::shared_ptr<RoutineState> state = h.promise().state;
   const size_t index = Count();
-  state->handle = h;
   state->owner = &owner;
   state->slot = static_cast<uint32_t>(index);
   h.promise().context = &_context;

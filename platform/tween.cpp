@@ -26,7 +26,6 @@ Tween::Tween(World& world, Node* target, float duration)
       _duration(duration > 0.0f ? duration : 0.0f),
       _hasTarget(target != nullptr),
       _target(target),
-      _world(&world),
       _engine(&world.Tweens()) {}
 
 Tween::~Tween() = default;

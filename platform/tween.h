@@ -94,7 +94,6 @@ class Tween : public Object {
   std::unique_ptr<AnimationCurve> _curve;
   // Read when a tween starts, loops or ends.
   int _loops = 1;
-  World* _world;
   TweenEngine* _engine;
   // Held apart: a callback is big and only read at the end.
   std::unique_ptr<std::function<void()>> _onComplete;

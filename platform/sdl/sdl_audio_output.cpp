@@ -72,6 +72,10 @@ float SdlAudioOutput::Gain(const SourceState& state) const {
 
 VoiceMixer::Samples SdlAudioOutput::SamplesFor(const AudioSource& source, const AudioClip& clip) {
   if (clip.samples.empty() || clip.sampleRate <= 0) return nullptr;
+  // The source's own clip is played where it lies; the voice keeps the clip alive.
+  if (source.clip.get() == &clip) return VoiceMixer::Samples(source.clip, &source.clip->samples);
+  // A clip passed only by reference may be gone before its voice ends: the voice plays a copy,
+  // kept for the next time.
   auto it = _clips.find(&clip);
   if (it != _clips.end()) {
     const CachedClip& c = it->second;
@@ -83,12 +87,7 @@ VoiceMixer::Samples SdlAudioOutput::SamplesFor(const AudioSource& source, const 
   cached.name = clip.name;
   cached.sampleCount = clip.samples.size();
   cached.sampleRate = clip.sampleRate;
-  if (source.clip.get() == &clip) {
-    // Played where it lies; the voice keeps the clip alive.
-    cached.samples = VoiceMixer::Samples(source.clip, &source.clip->samples);
-  } else {
-    cached.samples = std::make_shared<const std::vector<float>>(clip.samples);
-  }
+  cached.samples = std::make_shared<const std::vector<float>>(clip.samples);
   return _clips.emplace(&clip, std::move(cached)).first->second.samples;
 }
 

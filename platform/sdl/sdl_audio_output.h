@@ -37,8 +37,7 @@ class SdlAudioOutput final : public AudioOutput {
   int Voices(const AudioSource& source) const;
 
  private:
-  // A clip's samples as the mixer holds them: the clip itself when the source keeps it alive,
-  // else a copy (a clip passed only by reference may be gone before its voice ends).
+  // A copy of a clip passed only by reference (one-shots), kept for the next time it plays.
   struct CachedClip {
     std::string name;
     size_t sampleCount = 0;

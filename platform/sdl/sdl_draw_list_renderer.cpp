@@ -188,7 +188,7 @@ bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, 
   src.w = static_cast<int>(std::lround(su1)) - src.x;
   src.h = static_cast<int>(std::lround(sv1)) - src.y;
   if (src.w <= 0 || src.h <= 0) return true;  // a slice thinner than a texel shows nothing
-  SDL_SetTextureScaleMode(texture, NearestIsExact(sprite, src, dst, tw, th) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  UseScaleMode(texture, NearestIsExact(sprite, src, dst, tw, th) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
   // An opaque picture at full alpha (a backdrop) is a plain copy, much cheaper than a blend.
@@ -200,9 +200,17 @@ bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, 
   return true;
 }
 
+void SdlDrawListRenderer::UseScaleMode(SDL_Texture* texture, int mode) {
+  SDL_ScaleMode current = SDL_ScaleModeLinear;
+  if (SDL_GetTextureScaleMode(texture, &current) == 0 && current == static_cast<SDL_ScaleMode>(mode)) return;
+  SDL_RenderFlush(_renderer);
+  SDL_SetTextureScaleMode(texture, static_cast<SDL_ScaleMode>(mode));
+}
+
 void SdlDrawListRenderer::FlushTriangles(SDL_Texture* texture) {
   if (_triangles.empty()) return;
   if (texture) {
+    UseScaleMode(texture, SDL_ScaleModeLinear);
     // Colours come with the vertices here; the rectangles' modulation must not linger.
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);

@@ -40,6 +40,9 @@ class SdlDrawListRenderer {
   bool DrawAsRect(const DrawList& list, const uint32_t* six, SDL_Texture* texture, float scaleU, float scaleV,
                   const Sprite* sprite);
   void FlushTriangles(SDL_Texture* texture);
+  // Sets how the texture is sampled when stretched (an SDL_ScaleMode). A texture's mode is read
+  // when the queued copies are drawn, so the queue is drawn first whenever the mode changes.
+  void UseScaleMode(SDL_Texture* texture, int mode);
 
   SDL_Renderer* _renderer;
   SdlFontSource* _font;

@@ -18,13 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "bench/game_scenes.h"
+#include "bench/allocation_counter.h"
+#include "bench/harness_game.h"
 #include "platform/routine_scheduler.h"
 #include "platform/tween_engine.h"
-#include "testing/game_harness.h"
 
 namespace {
-std::atomic<long long> g_allocations{0};
 // While a measured frame runs: whether an allocation came from starting a tween or a routine
 // (read off the call stack; the program is linked with -rdynamic so that the names are there).
 bool g_watching = false;
@@ -58,39 +57,6 @@ void Watch() {
 }
 }  // namespace
 
-// GCC takes free() inside a replaced operator delete for a mismatch with new; it is not one here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  Watch();
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  Watch();
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
-void* operator new(std::size_t size, std::align_val_t align) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  Watch();
-  const std::size_t a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -99,23 +65,10 @@ using game_bench::ScreenCase;
 
 constexpr int kFrames = 600;
 
-struct Game {
-  GameHarness harness;
-  Player player{harness.World(), [this] { harness.RunFrames(1); }};
-  Game() {
-    harness.Boot();
-    game_bench::SettleStartUp(player);
-  }
-};
-Game& TheGame() {
-  static Game game;
-  return game;
-}
-
 std::vector<std::string> g_failures;
 
 void BM_AllocationsAtRest(benchmark::State& state, ScreenCase c) {
-  Game& game = TheGame();
+  game_bench::HarnessGame& game = game_bench::TheHarnessGame();
   Player& p = game.player;
   platform::World& world = game.harness.World();
   long long restFrames = 0, restAllocations = 0, restFramesAllocating = 0;
@@ -168,6 +121,7 @@ const bool registered = [] {
 
 int main(int argc, char** argv) {
   g_trace = std::getenv("GAME_BENCH_TRACE") != nullptr;
+  g_onAllocation = &Watch;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -16,8 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "bench/game_scenes.h"
-#include "testing/game_harness.h"
+#include "bench/harness_game.h"
 
 namespace {
 
@@ -27,29 +26,6 @@ using game_bench::ScreenCase;
 constexpr int kFrames = 10000;
 constexpr double kTargetP99Us = 830.0;
 
-struct Game {
-  GameHarness harness;
-  std::vector<double>* record = nullptr;  // when set, each frame's microseconds go here
-  Player player{harness.World(), [this] {
-                  if (!record) {
-                    harness.RunFrames(1);
-                    return;
-                  }
-                  const auto t0 = std::chrono::steady_clock::now();
-                  harness.RunFrames(1);
-                  const auto t1 = std::chrono::steady_clock::now();
-                  record->push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-                }};
-  Game() {
-    harness.Boot();
-    game_bench::SettleStartUp(player);
-  }
-};
-Game& TheGame() {
-  static Game game;
-  return game;
-}
-
 double Percentile(std::vector<double> v, double q) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
@@ -58,11 +34,22 @@ double Percentile(std::vector<double> v, double q) {
 }
 
 void BM_BusyFrame(benchmark::State& state, ScreenCase c) {
-  Game& game = TheGame();
+  game_bench::HarnessGame& game = game_bench::TheHarnessGame();
   Player& p = game.player;
   std::vector<double> times;
   times.reserve(kFrames);
   std::set<std::pair<int, bool>> textSizes;
+  bool timing = false;  // only the measured frames are timed, not those that reach the busy state
+  game.frame = [&game, &times, &timing] {
+    if (!timing) {
+      game.harness.RunFrames(1);
+      return;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    game.harness.RunFrames(1);
+    const auto t1 = std::chrono::steady_clock::now();
+    times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+  };
   for (auto _ : state) {
     if (!game_bench::EnterBusy(p, c)) {
       state.SkipWithError("the screen did not reach its busy state");
@@ -72,14 +59,15 @@ void BM_BusyFrame(benchmark::State& state, ScreenCase c) {
     // The events of a frame are pushed before it and handled inside it, so they are timed.
     for (long long i = 0; i < kFrames; ++i) {
       script.BeforeFrame(p, i);
-      game.record = &times;
+      timing = true;
       p.Frames(1);
-      game.record = nullptr;
+      timing = false;
       // Outside the timing: which text sizes were drawn (each is a glyph atlas on the SDL backend).
       for (const platform::DrawCommand& cmd : game.harness.LastDrawList().commands)
         if (cmd.kind == platform::DrawCommand::Kind::Glyphs) textSizes.insert({cmd.fontPixelSize, cmd.bold});
     }
   }
+  game.frame = [&game] { game.harness.RunFrames(1); };
   const double p99 = Percentile(times, 0.99);
   state.counters["p50_us"] = Percentile(times, 0.50);
   state.counters["p99_us"] = p99;

@@ -12,30 +12,15 @@
 
 #include <memory>
 
-#include "bench/game_scenes.h"
-#include "testing/game_harness.h"
+#include "bench/harness_game.h"
 
 namespace {
 
 using game_bench::Player;
 using game_bench::ScreenCase;
 
-// One game per process: the long-lived controllers start once.
-struct Game {
-  GameHarness harness;
-  Player player{harness.World(), [this] { harness.RunFrames(1); }};
-  Game() {
-    harness.Boot();
-    game_bench::SettleStartUp(player);
-  }
-};
-Game& TheGame() {
-  static Game game;
-  return game;
-}
-
 void BM_ScriptedGame(benchmark::State& state, ScreenCase c, bool drawn) {
-  Game& game = TheGame();
+  game_bench::HarnessGame& game = game_bench::TheHarnessGame();
   game.harness.SetDrawEveryFrame(drawn);
   Player& p = game.player;
   long long frames = 0;

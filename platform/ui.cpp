@@ -13,6 +13,15 @@ namespace platform {
 
 namespace {
 
+// Puts a row or a canvas in one of its world's layout queues, once, and has the world lay out.
+void QueueOnce(World& world, std::vector<Ref<Component>>& queue, bool& queued, Component* waiting) {
+  if (!queued) {
+    queued = true;
+    queue.emplace_back(waiting);
+  }
+  world.MarkLayoutDirty();
+}
+
 float Clamp01(float v) {
   if (!(v > 0.0f)) return 0.0f;  // NaN reads as 0
   if (v > 1.0f) return 1.0f;
@@ -80,11 +89,7 @@ void HorizontalLayoutGroup::MarkForRebuild() {
   if (g_rebuilding == this) return;
   _needsRebuild = true;
   World& world = GetWorld();
-  if (!_queued) {
-    _queued = true;
-    world._pendingRows.emplace_back(this);
-  }
-  world.MarkLayoutDirty();
+  QueueOnce(world, world._pendingRows, _queued, this);
 }
 
 void HorizontalLayoutGroup::OnEnable() {
@@ -267,11 +272,7 @@ void Canvas::MarkForFit() {
   if (g_fitting == this) return;
   _needsFit = true;
   World& world = GetWorld();
-  if (!_queued) {
-    _queued = true;
-    world._pendingCanvases.emplace_back(this);
-  }
-  world.MarkLayoutDirty();
+  QueueOnce(world, world._pendingCanvases, _queued, this);
 }
 
 void Canvas::Fit() {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <cstring>
 
+#include "platform/sdl/flat_lines.h"
 #include "platform/sdl/sdl_font_source.h"
 #include "platform/sprite.h"
 
@@ -162,13 +163,13 @@ bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, 
   // Edges on whole pixels: the slices of a nine-slice share their edges and so meet without a
   // seam (renderers cut a fractional rectangle's position and size apart), and texels stay sharp.
   const float x0 = std::round(r.x0), y0 = std::round(r.y0);
-  const SDL_FRect dst{x0, y0, std::round(r.x1) - x0, std::round(r.y1) - y0};
-  if (dst.w <= 0 || dst.h <= 0) return true;
+  const SDL_FRect exactDst{x0, y0, std::round(r.x1) - x0, std::round(r.y1) - y0};
+  if (exactDst.w <= 0 || exactDst.h <= 0) return true;
   const SDL_Color color = ToSdl(v[0]->color);
   if (!texture) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRectF(_renderer, &dst);
+    SDL_RenderFillRectF(_renderer, &exactDst);
     return true;
   }
   int tw = 1, th = 1;
@@ -188,7 +189,19 @@ bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, 
   src.w = static_cast<int>(std::lround(su1)) - src.x;
   src.h = static_cast<int>(std::lround(sv1)) - src.y;
   if (src.w <= 0 || src.h <= 0) return true;  // a slice thinner than a texel shows nothing
-  UseScaleMode(texture, NearestIsExact(sprite, src, dst, tw, th) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  // A whole picture is rasterised at its rounded size, and its edges rounded on their own can
+  // come out a pixel wider or taller: stretching it by that pixel would blur it and, on the
+  // software renderer, cost a filtered pass through scratch surfaces. It is drawn texel for pixel.
+  SDL_FRect dst = exactDst;
+  if (src.x == 0 && src.y == 0 && src.w == tw && src.h == th && std::fabs(dst.w - static_cast<float>(tw)) <= 1.0f &&
+      std::fabs(dst.h - static_cast<float>(th)) <= 1.0f) {
+    dst.w = static_cast<float>(tw);
+    dst.h = static_cast<float>(th);
+  }
+  // Texel for pixel, the filter does not matter (and changing it would flush the queue).
+  if (dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h))
+    UseScaleMode(texture, NearestIsExact(sprite, src, dst, tw, th) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  if (_software && flip == SDL_FLIP_NONE && DrawFlat(texture, src, dst, color)) return true;
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
   // An opaque picture at full alpha (a backdrop) is a plain copy, much cheaper than a blend.
@@ -197,6 +210,29 @@ bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, 
   // rotation pass; most rectangles are neither, and a plain copy is a direct (scaled) blit.
   if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(_renderer, texture, &src, &dst);
   else SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  return true;
+}
+
+bool SdlDrawListRenderer::DrawFlat(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, const SDL_Color& tint) {
+  const FlatLines* flat = _sprites.Flat(texture);
+  if (!flat) return false;
+  _fills.clear();
+  const PixelRect from{src.x, src.y, src.w, src.h};
+  const PixelRect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+  if (!FlatFills(*flat, from, to, _fills)) return false;
+  FlushTriangles(nullptr);
+  for (const FlatFill& fill : _fills) {
+    // Tinted as a copy would be: each channel times the tint, over 255.
+    const Uint8 a = static_cast<Uint8>(((fill.argb >> 24) & 0xFF) * tint.a / 255);
+    if (a == 0) continue;
+    const Uint8 r = static_cast<Uint8>(((fill.argb >> 16) & 0xFF) * tint.r / 255);
+    const Uint8 g = static_cast<Uint8>(((fill.argb >> 8) & 0xFF) * tint.g / 255);
+    const Uint8 b = static_cast<Uint8>((fill.argb & 0xFF) * tint.b / 255);
+    SDL_SetRenderDrawBlendMode(_renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_renderer, r, g, b, a);
+    const SDL_Rect rect{fill.rect.x, fill.rect.y, fill.rect.w, fill.rect.h};
+    SDL_RenderFillRect(_renderer, &rect);
+  }
   return true;
 }
 

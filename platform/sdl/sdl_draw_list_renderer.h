@@ -11,6 +11,9 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Rect;
+struct SDL_FRect;
+struct SDL_Color;
 
 namespace platform {
 class Log;
@@ -40,6 +43,9 @@ class SdlDrawListRenderer {
   bool DrawAsRect(const DrawList& list, const uint32_t* six, SDL_Texture* texture, float scaleU, float scaleV,
                   const Sprite* sprite);
   void FlushTriangles(SDL_Texture* texture);
+  // Draws a stretched piece of a sliced picture as plain fills when it is flat along the way it
+  // stretches (software renderer); false when it is not (nothing drawn).
+  bool DrawFlat(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, const SDL_Color& tint);
   // Sets how the texture is sampled when stretched (an SDL_ScaleMode). A texture's mode is read
   // when the queued copies are drawn, so the queue is drawn first whenever the mode changes.
   void UseScaleMode(SDL_Texture* texture, int mode);
@@ -49,6 +55,7 @@ class SdlDrawListRenderer {
   SdlSpriteCache _sprites;
   bool _software = false;
   std::vector<SDL_Vertex> _triangles;
+  std::vector<FlatFill> _fills;
 };
 
 }  // namespace platform::sdl

@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_sprite_cache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "platform/draw_list.h"
+#include "platform/sdl/sdl_image_library.h"
 #include "platform/log.h"
 #include "platform/sprite.h"
 
@@ -204,6 +204,8 @@ bool RasterSize(int& width, int& height) {
 }
 
 constexpr uint32_t kBandMagic = 0x4E504231;  // "NPB1"
+// Pictures from this size on (a backdrop, not a button) may be kept without alpha.
+constexpr long long kOpaqueFormatPixels = 256 << 10;
 
 // A cached band: a small header (magic, width, height, opaque) and ARGB8888 rows, read into
 // `pixels` (w * h, reused between bands). False when the file is missing or does not match.
@@ -221,6 +223,18 @@ bool ReadBand(const std::string& path, int w, int h, std::vector<uint32_t>& pixe
   }
   std::fclose(f);
   return whole;
+}
+
+// Whether the cached band at `path` is there for a w × h band, and opaque; reads only its header.
+bool PeekBand(const std::string& path, int w, int h, bool& opaque) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  uint32_t header[4] = {};
+  const bool ok = std::fread(header, sizeof header, 1, f) == 1 && header[0] == kBandMagic &&
+                  header[1] == static_cast<uint32_t>(w) && header[2] == static_cast<uint32_t>(h);
+  std::fclose(f);
+  opaque = ok && header[3] != 0;
+  return ok;
 }
 
 // Written beside and renamed over, so that a reader never meets half a file.
@@ -257,7 +271,15 @@ std::string BandSvgText(const std::string& svg, int width, int height, int top, 
 }
 
 SdlSpriteCache::SdlSpriteCache(SDL_Renderer* renderer, Log* log, size_t budgetBytes)
-    : _renderer(renderer), _log(log), _budget(budgetBytes) {}
+    : _renderer(renderer), _log(log), _budget(budgetBytes), _opaqueFormat(SDL_PIXELFORMAT_ARGB8888) {
+  // The software renderer copies a picture in the window's own format with a plain memcpy, and
+  // converts every other pixel on the way: an opaque picture (a backdrop) is kept in that format
+  // when it is the one whose bytes are ARGB's with the alpha left unread.
+  SDL_RendererInfo info;
+  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0)
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer))
+      if (SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888) _opaqueFormat = SDL_PIXELFORMAT_RGB888;
+}
 
 SdlSpriteCache::~SdlSpriteCache() {
   for (auto& [key, entry] : _entries)
@@ -289,7 +311,7 @@ SDL_Texture* SdlSpriteCache::Rasterise(const Sprite& sprite, int width, int heig
     return nullptr;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
-  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+  SDL_Surface* surface = rw ? LoadSizedSvg(rw, width, height) : nullptr;
   if (rw) SDL_RWclose(rw);
   if (!surface) {
     warn(std::string("the SVG does not rasterise (") + SDL_GetError() + ")");
@@ -298,6 +320,8 @@ SDL_Texture* SdlSpriteCache::Rasterise(const Sprite& sprite, int width, int heig
   SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   const bool opaque = argb && AllOpaque(argb);
+  if (texture && argb && !SDL_MUSTLOCK(argb))
+    NoteFlatLines(texture, sprite, static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch / 4);
   if (argb) SDL_FreeSurface(argb);
   SDL_FreeSurface(surface);
   if (texture && opaque) _opaque.insert(texture);
@@ -369,6 +393,7 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
     Key key;
     bool failed = false;
     bool opaque = true;
+    bool opaqueFormat = false;  // its texture has no alpha: every band must be opaque
   };
   std::vector<Wanted> wanted;
   std::vector<Band> bands;
@@ -419,10 +444,24 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
 
   // The textures first, so that each band is copied in and given back as soon as it is done:
   // only the bands in flight take memory beside the textures.
+  // A large picture whose bands are all on disk and opaque gets a texture without alpha.
+  if (_opaqueFormat != SDL_PIXELFORMAT_ARGB8888) {
+    for (size_t first = 0, last = 0; first < bands.size(); first = last) {
+      Wanted& picture = wanted[bands[first].picture];
+      bool opaque = static_cast<long long>(std::get<1>(picture.key)) * std::get<2>(picture.key) >= kOpaqueFormatPixels;
+      for (last = first; last < bands.size() && bands[last].picture == bands[first].picture; ++last) {
+        const Band& band = bands[last];
+        bool bandOpaque = false;
+        opaque = opaque && !band.file.empty() &&
+                 PeekBand(band.file, std::get<1>(picture.key), band.bottom - band.top, bandOpaque) && bandOpaque;
+      }
+      picture.opaqueFormat = opaque;
+    }
+  }
   std::vector<SDL_Texture*> textures(wanted.size(), nullptr);
   for (size_t i = 0; i < wanted.size(); ++i) {
-    textures[i] = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                    std::get<1>(wanted[i].key), std::get<2>(wanted[i].key));
+    textures[i] = SDL_CreateTexture(_renderer, wanted[i].opaqueFormat ? _opaqueFormat : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888),
+                                    SDL_TEXTUREACCESS_STATIC, std::get<1>(wanted[i].key), std::get<2>(wanted[i].key));
     if (textures[i]) {
       SDL_SetTextureBlendMode(textures[i], SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(textures[i], SDL_ScaleModeLinear);
@@ -439,13 +478,18 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
     const int h = band.bottom - band.top;
     bool opaque = false;
     if (band.file.empty() || !ReadBand(band.file, w, h, buffer, opaque)) {
+      // Rasterised pixels may not be opaque: a texture without alpha cannot take them.
+      if (wanted[band.picture].opaqueFormat) wanted[band.picture].failed = true;
       toRasterise.push_back(std::move(band));
       continue;
     }
     if (!opaque) wanted[band.picture].opaque = false;
+    if (!opaque && wanted[band.picture].opaqueFormat) wanted[band.picture].failed = true;
     SDL_Texture* texture = textures[band.picture];
     SDL_Rect rows{0, band.top, w, h};
     if (texture) SDL_UpdateTexture(texture, &rows, buffer.data(), w * 4);
+    if (texture && band.top == 0 && band.bottom == std::get<2>(wanted[band.picture].key))
+      NoteFlatLines(texture, *std::get<0>(wanted[band.picture].key), buffer.data(), w, h, w);
   }
   std::vector<uint32_t>().swap(buffer);
   bands = std::move(toRasterise);
@@ -459,7 +503,7 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
       Band& band = bands[i];
       const int w = std::get<1>(wanted[band.picture].key);
       SDL_RWops* rw = SDL_RWFromConstMem(band.text.data(), static_cast<int>(band.text.size()));
-      SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, w, band.bottom - band.top) : nullptr;
+      SDL_Surface* raw = rw ? LoadSizedSvg(rw, w, band.bottom - band.top) : nullptr;
       if (rw) SDL_RWclose(rw);
       if (raw && raw->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(raw)) {
         // The rasteriser's byte order differs from the textures' only in red and blue.
@@ -504,6 +548,9 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
     if (texture && band.pixels) {
       SDL_Rect rows{0, band.top, band.pixels->w, band.bottom - band.top};
       SDL_UpdateTexture(texture, &rows, band.pixels->pixels, band.pixels->pitch);
+      if (band.top == 0 && band.bottom == std::get<2>(wanted[band.picture].key))
+        NoteFlatLines(texture, *std::get<0>(wanted[band.picture].key), static_cast<const uint32_t*>(band.pixels->pixels),
+                      band.pixels->w, band.bottom - band.top, band.pixels->pitch / 4);
     }
     if (band.pixels) SDL_FreeSurface(band.pixels);
     band.pixels = nullptr;
@@ -516,8 +563,33 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
       Insert(wanted[i].key, textures[i]);
       if (wanted[i].opaque) _opaque.insert(textures[i]);
     }
-    else if (textures[i]) SDL_DestroyTexture(textures[i]);
+    else if (textures[i]) {
+      Forget(textures[i]);
+      SDL_DestroyTexture(textures[i]);
+    }
   }
+}
+
+void SdlSpriteCache::NoteFlatLines(SDL_Texture* texture, const Sprite& sprite, const uint32_t* pixels, int width,
+                                   int height, int pitch) {
+  const SpriteBorder& b = sprite.border;
+  if (!(b.left > 0 || b.right > 0 || b.top > 0 || b.bottom > 0)) return;
+  if (!(sprite.size.x > 0) || !(sprite.size.y > 0)) return;
+  // Through the middle of the stretching part (rows count from the top, as the texture's do).
+  const float sx = static_cast<float>(width) / sprite.size.x, sy = static_cast<float>(height) / sprite.size.y;
+  int middleX = static_cast<int>((b.left * sx + (static_cast<float>(width) - b.right * sx)) * 0.5f);
+  int middleY = static_cast<int>((b.top * sy + (static_cast<float>(height) - b.bottom * sy)) * 0.5f);
+  if (middleX < 0) middleX = 0;
+  if (middleX >= width) middleX = width - 1;
+  if (middleY < 0) middleY = 0;
+  if (middleY >= height) middleY = height - 1;
+  FlatLines lines = FindFlatLines(pixels, width, height, pitch, middleX, middleY);
+  if (!lines.rows.empty()) _flat[texture] = std::move(lines);
+}
+
+void SdlSpriteCache::Forget(SDL_Texture* texture) {
+  _opaque.erase(texture);
+  _flat.erase(texture);
 }
 
 SDL_Texture* SdlSpriteCache::Texture(const Sprite& sprite, int width, int height) {
@@ -539,7 +611,7 @@ void SdlSpriteCache::EndFrame() {
     auto it = _entries.find(_lru.back());
     if (it->second.lastFrame == _frame) break;  // everything left was drawn this frame
     if (it->second.texture) {
-      _opaque.erase(it->second.texture);
+      Forget(it->second.texture);
       SDL_DestroyTexture(it->second.texture);
     }
     _bytes -= it->second.bytes;

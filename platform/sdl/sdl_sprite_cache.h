@@ -9,6 +9,8 @@
 #include <string>
 #include <tuple>
 
+#include "platform/sdl/flat_lines.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -50,6 +52,11 @@ class SdlSpriteCache {
   void SetDiskCache(std::string folder, size_t budgetBytes = 64u << 20);
   // Whether every pixel of the texture is fully opaque (it may then be copied without blending).
   bool IsOpaque(SDL_Texture* texture) const { return _opaque.count(texture) != 0; }
+  // The flat lines of a sliced picture's texture, or null (not sliced, or too big to keep them).
+  const FlatLines* Flat(SDL_Texture* texture) const {
+    auto it = _flat.find(texture);
+    return it == _flat.end() ? nullptr : &it->second;
+  }
   size_t BytesInUse() const { return _bytes; }
   size_t TextureCount() const { return _entries.size(); }
 
@@ -64,6 +71,9 @@ class SdlSpriteCache {
   SDL_Texture* Rasterise(const Sprite& sprite, int width, int height);
   Entry& Insert(const Key& key, SDL_Texture* texture);
   const std::string* SvgText(const Sprite& sprite);
+  // Finds the flat lines of a sliced picture from its pixels (ARGB, `pitch` pixels per row).
+  void NoteFlatLines(SDL_Texture* texture, const Sprite& sprite, const uint32_t* pixels, int width, int height, int pitch);
+  void Forget(SDL_Texture* texture);
 
   SDL_Renderer* _renderer;
   Log* _log;
@@ -75,7 +85,9 @@ class SdlSpriteCache {
   std::map<const Sprite*, std::string> _svgText;  // file contents, read once per picture
   std::set<const Sprite*> _warned;
   std::set<SDL_Texture*> _opaque;
+  std::map<SDL_Texture*, FlatLines> _flat;
   std::string _diskFolder;
+  uint32_t _opaqueFormat;  // the format of opaque pictures' textures
 };
 
 }  // namespace platform::sdl

@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 
 #include "platform/draw_list.h"
 #include "platform/sdl/sdl_draw_list_renderer.h"
 #include "platform/sdl/sdl_font_source.h"
+#include "platform/sdl/sdl_image_library.h"
 #include "platform/sprite.h"
 
 namespace {
@@ -58,6 +61,15 @@ struct Canvas : testing::Test {
     out[2] = {x + w, y + h};
     out[3] = {x, y + h};
   }
+  // A picture command that rasterises the sprite at w × h.
+  static DrawCommand PictureOf(const platform::Sprite& sprite, int w, int h) {
+    DrawCommand picture;
+    picture.kind = DrawCommand::Kind::Picture;
+    picture.sprite = &sprite;
+    picture.rasterWidth = w;
+    picture.rasterHeight = h;
+    return picture;
+  }
   // The pixel at window coordinates (top-left origin) as 0xRRGGBB.
   Uint32 Pixel(int x, int y) const {
     return static_cast<const Uint32*>(target->pixels)[y * target->pitch / 4 + x] & 0xFFFFFF;
@@ -85,11 +97,7 @@ TEST_F(Canvas, AFillCoversItsRectangleAndNothingElse) {
 
 TEST_F(Canvas, APictureFillsItsRectangleAndAMirroredOneIsFlipped) {
   platform::DrawListBuilder out(list, {kW, kH});
-  DrawCommand picture;
-  picture.kind = DrawCommand::Kind::Picture;
-  picture.sprite = &halves;
-  picture.rasterWidth = 200;
-  picture.rasterHeight = 100;
+  const DrawCommand picture = PictureOf(halves, 200, 100);
   Vec2 c[4];
   Corners(0, 700, 200, 100, c);
   out.Quad(picture, c, Color::White());
@@ -118,11 +126,7 @@ TEST_F(Canvas, AClippedQuadStaysInsideItsClip) {
 
 TEST_F(Canvas, ALargeTurnedPictureIsDrawnWhole) {
   platform::DrawListBuilder out(list, {kW, kH});
-  DrawCommand picture;
-  picture.kind = DrawCommand::Kind::Picture;
-  picture.sprite = &halves;
-  picture.rasterWidth = 700;
-  picture.rasterHeight = 700;
+  const DrawCommand picture = PictureOf(halves, 700, 700);
   // A 700 px square turned by 30 degrees about the window's centre.
   const float a = 30.0f * 3.14159265f / 180.0f, cx = 600, cy = 400, r = 350;
   const Vec2 local[4] = {{-r, -r}, {r, -r}, {r, r}, {-r, r}};
@@ -161,6 +165,150 @@ TEST_F(Canvas, GlyphsComeFromTheFontAtlas) {
   EXPECT_GT(inked, 500);
   // The stem of the capital İ is inked where the pen put it, just above the baseline.
   EXPECT_NE(Pixel(static_cast<int>(100 + font.Glyph(U'İ', 96, false).advance / 2), kH - 400 - 30), 0u);
+}
+
+TEST_F(Canvas, AWholePictureAPixelLargerThanItsRasterIsDrawnTexelForPixel) {
+  platform::DrawListBuilder out(list, {kW, kH});
+  const DrawCommand picture = PictureOf(halves, 200, 100);
+  Vec2 c[4];
+  Corners(0, 699, 201, 101, c);  // the edges round a pixel wider and taller than the raster
+  out.Quad(picture, c, Color::White());
+  Draw();
+  // A sharp edge between the halves, not a blend stretched over it.
+  EXPECT_EQ(Pixel(99, 50), 0x0000FFu);
+  EXPECT_EQ(Pixel(100, 50), 0x00FF00u);
+  EXPECT_EQ(Pixel(199, 99), 0x00FF00u);
+}
+
+// A card drawn sliced: a rounded frame whose edges and centre are flat along the way they
+// stretch. The renderer draws those pieces as fills; SDL's own stretched, tinted, blended copy of
+// the same slices is the reference they must match.
+struct SlicedCanvas : Canvas {
+  static constexpr int kSide = 100, kBorder = 30;
+  platform::Sprite card;
+  std::string cardPath;
+  std::string cacheFolder;
+
+  void SetUp() override {
+    Canvas::SetUp();
+    cardPath = testing::TempDir() + "/card-" + std::to_string(getpid()) + ".svg";
+    cacheFolder = testing::TempDir() + "/card-cache-" + std::to_string(getpid());
+    FILE* f = std::fopen(cardPath.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\" data-slice=\"30 30 30 30\">"
+               "<rect x=\"4\" y=\"8\" width=\"92\" height=\"90\" rx=\"22\" fill=\"#1a3366\" opacity=\"0.4\"/>"
+               "<rect x=\"4\" y=\"3\" width=\"92\" height=\"90\" rx=\"22\" fill=\"#ffffff\" stroke=\"#cc6633\" "
+               "stroke-width=\"5\"/></svg>",
+               f);
+    std::fclose(f);
+    card = platform::Sprite{"card", cardPath, {kSide, kSide}, {kBorder, kBorder, kBorder, kBorder}};
+  }
+  void TearDown() override {
+    std::remove(cardPath.c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(cacheFolder, ec);
+    Canvas::TearDown();
+  }
+  // The nine slices of the card stretched over window pixels [x, x + w) × [y, y + h).
+  void DrawCard(platform::DrawListBuilder& out, int x, int y, int w, int h, Color tint) {
+    const DrawCommand picture = PictureOf(card, kSide, kSide);
+    const float b = kBorder, t = static_cast<float>(kBorder) / kSide;
+    const float xs[4] = {static_cast<float>(x), x + b, x + w - b, static_cast<float>(x + w)};
+    const float ys[4] = {static_cast<float>(y), y + b, y + h - b, static_cast<float>(y + h)};
+    const float us[4] = {0, t, 1 - t, 1};
+    for (int row = 0; row < 3; ++row)
+      for (int column = 0; column < 3; ++column) {
+        Vec2 c[4];
+        Corners(xs[column], kH - ys[row + 1], xs[column + 1] - xs[column], ys[row + 1] - ys[row], c);
+        out.Quad(picture, c, tint, platform::Rect{us[column], us[row], us[column + 1] - us[column], us[row + 1] - us[row]});
+      }
+  }
+  // The same with SDL's nearest-texel copies of the slices, onto a surface of its own.
+  SDL_Surface* Reference(int x, int y, int w, int h, Color tint, Uint32 background) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_SetRenderDrawColor(r, (background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF, 255);
+    SDL_RenderFillRect(r, nullptr);
+    FILE* f = std::fopen(cardPath.c_str(), "rb");
+    std::string svg(4096, '\0');
+    svg.resize(std::fread(svg.data(), 1, svg.size(), f));
+    std::fclose(f);
+    std::string sized = platform::sdl::SizedSvgText(svg, kSide, kSide);
+    SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
+    SDL_Surface* raster = platform::sdl::LoadSizedSvg(rw, kSide, kSide);
+    SDL_RWclose(rw);
+    SDL_Texture* texture = raster ? SDL_CreateTextureFromSurface(r, raster) : nullptr;
+    if (raster) SDL_FreeSurface(raster);
+    if (texture) {
+      SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+      auto channel = [](float v) { return static_cast<Uint8>(v * 255.0f + 0.5f); };
+      SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
+      SDL_SetTextureAlphaMod(texture, channel(tint.a));
+      const int xs[4] = {x, x + kBorder, x + w - kBorder, x + w}, ys[4] = {y, y + kBorder, y + h - kBorder, y + h};
+      const int ts[4] = {0, kBorder, kSide - kBorder, kSide};
+      for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+          const SDL_Rect from{ts[column], ts[row], ts[column + 1] - ts[column], ts[row + 1] - ts[row]};
+          const SDL_Rect to{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+          SDL_RenderCopy(r, texture, &from, &to);
+        }
+      SDL_DestroyTexture(texture);
+    }
+    SDL_RenderPresent(r);
+    SDL_DestroyRenderer(r);
+    return surface;
+  }
+  // The largest difference of one colour channel between the target and `reference`.
+  int LargestDifference(const SDL_Surface* reference) const {
+    int largest = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const Uint32 a = Pixel(x, y), b = static_cast<const Uint32*>(reference->pixels)[y * reference->pitch / 4 + x] & 0xFFFFFF;
+        for (int shift = 0; shift < 24; shift += 8) {
+          const int d = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+          largest = d > largest ? d : largest;
+        }
+      }
+    return largest;
+  }
+};
+
+TEST_F(SlicedCanvas, StretchedSlicesLookTheSameAsStretchedCopies) {
+  struct Case {
+    int x, y, w, h;
+    Color tint;
+  };
+  const Case cases[] = {
+      {100, 100, 400, 260, Color::White()},
+      {40, 420, 700, 300, Color(1.0f, 0.85f, 0.7f, 1.0f)},   // tinted, as the menu's cards are
+      {800, 80, 300, 600, Color(0.6f, 0.9f, 1.0f, 0.75f)},  // tinted and see-through
+  };
+  const Uint32 background = 0x6090C0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+    for (bool fromDisk : {false, true}) {
+      SCOPED_TRACE(fromDisk ? "read back from the disk" : "rasterised");
+      list = platform::DrawList{};
+      platform::DrawListBuilder out(list, {kW, kH});
+      Vec2 all[4];
+      Corners(0, 0, kW, kH, all);
+      out.Quad(DrawCommand{}, all, Color::Hex(background));
+      DrawCard(out, c.x, c.y, c.w, c.h, c.tint);
+      platform::sdl::SdlDrawListRenderer drawer(renderer, nullptr, nullptr);
+      drawer.Sprites().SetDiskCache(cacheFolder);
+      drawer.Draw(list);
+      SDL_RenderPresent(renderer);
+      SDL_Surface* reference = Reference(c.x, c.y, c.w, c.h, c.tint, background);
+      EXPECT_LE(LargestDifference(reference), 2);
+      // The centre is the card's white, tinted, over the background.
+      const int cx = c.x + c.w / 2, cy = c.y + c.h / 2;
+      EXPECT_EQ(Pixel(cx, cy), static_cast<const Uint32*>(reference->pixels)[cy * reference->pitch / 4 + cx] & 0xFFFFFF);
+      SDL_FreeSurface(reference);
+    }
+  }
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 
 #include "platform/log.h"
 #include "platform/sdl/sdl_draw_list_renderer.h"
+#include "platform/sdl/sdl_image_library.h"
 #include "platform/world.h"
 
 namespace platform::sdl {
@@ -173,7 +173,7 @@ std::string SdlHost::SaveScreenshot(const DrawList& list, const std::string& pat
   EnsureDrawer();
   _drawer->Draw(list);
   SDL_RenderPresent(_renderer);  // flushes the software renderer's queue into the surface
-  if (IMG_SavePNG(_surface, path.c_str()) != 0) return std::string("cannot write '") + path + "' (" + IMG_GetError() + ")";
+  if (SavePng(_surface, path.c_str()) != 0) return std::string("cannot write '") + path + "' (" + SDL_GetError() + ")";
   return {};
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/draw_list.h"
 #include "platform/sdl/sdl_draw_list_renderer.h"
@@ -309,6 +310,44 @@ TEST_F(SlicedCanvas, StretchedSlicesLookTheSameAsStretchedCopies) {
       SDL_FreeSurface(reference);
     }
   }
+}
+
+// A backdrop read back from the disk on the window's software renderer is kept in the window's
+// own format (no alpha); it must show exactly what the rasterised one showed.
+TEST_F(SlicedCanvas, AnOpaqueBackdropReadBackFromTheDiskShowsTheSamePixels) {
+  const std::string backdropPath = testing::TempDir() + "/backdrop-" + std::to_string(getpid()) + ".svg";
+  FILE* f = std::fopen(backdropPath.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 640 480\"><rect width=\"640\" height=\"480\" "
+             "fill=\"#e7f5ff\"/><circle cx=\"320\" cy=\"240\" r=\"150\" fill=\"#ffcc66\"/></svg>",
+             f);
+  std::fclose(f);
+  const platform::Sprite backdrop{"backdrop", backdropPath, {640, 480}, {}};
+  SDL_Window* window = SDL_CreateWindow("backdrop", 0, 0, 800, 600, 0);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_Renderer* windowRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  ASSERT_NE(windowRenderer, nullptr) << SDL_GetError();
+  std::vector<Uint32> shown[2];
+  for (int start = 0; start < 2; ++start) {
+    list = platform::DrawList{};
+    platform::DrawListBuilder out(list, {800, 600});
+    Vec2 c[4];
+    Corners(80, 60, 640, 480, c);
+    out.Quad(PictureOf(backdrop, 640, 480), c, Color::White());
+    platform::sdl::SdlDrawListRenderer drawer(windowRenderer, nullptr, nullptr);
+    drawer.Sprites().SetDiskCache(cacheFolder);
+    drawer.Draw(list);
+    shown[start].assign(800 * 600, 0);
+    ASSERT_EQ(SDL_RenderReadPixels(windowRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown[start].data(), 800 * 4), 0);
+    for (Uint32& p : shown[start]) p &= 0xFFFFFF;
+  }
+  EXPECT_EQ(shown[0][300 * 800 + 400], 0xFFCC66u);  // the circle's centre
+  EXPECT_EQ(shown[0][70 * 800 + 90], 0xE7F5FFu);
+  EXPECT_EQ(shown[0][10 * 800 + 10], 0x000000u);  // outside the picture
+  EXPECT_TRUE(shown[0] == shown[1]);
+  SDL_DestroyRenderer(windowRenderer);
+  SDL_DestroyWindow(window);
+  std::remove(backdropPath.c_str());
 }
 
 }  // namespace

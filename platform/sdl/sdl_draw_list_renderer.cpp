@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <cstring>
 
 #include "platform/sdl/flat_lines.h"
+#include "platform/sdl/run_picture.h"
 #include "platform/sdl/sdl_font_source.h"
 #include "platform/sprite.h"
 
@@ -25,6 +27,12 @@ Uint8 Channel(float v) {
 }
 
 SDL_Color ToSdl(const Color& c) { return SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+// A texel (0xAARRGGBB) tinted as a copy tints it: each channel times the tint's, over 255.
+SDL_Color Tinted(uint32_t argb, const SDL_Color& tint) {
+  return SDL_Color{static_cast<Uint8>(((argb >> 16) & 0xFF) * tint.r / 255), static_cast<Uint8>(((argb >> 8) & 0xFF) * tint.g / 255),
+                   static_cast<Uint8>((argb & 0xFF) * tint.b / 255), static_cast<Uint8>(((argb >> 24) & 0xFF) * tint.a / 255)};
+}
 
 SDL_Vertex Midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
   SDL_Vertex m;
@@ -213,6 +221,29 @@ bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, 
   return true;
 }
 
+bool SdlDrawListRenderer::DrawRuns(const DrawList& list, const uint32_t* six, RunPicture& runs) {
+  const DrawVertex* v[6];
+  for (int i = 0; i < 6; ++i) v[i] = &list.vertices[six[i]];
+  RectShape r{};
+  if (!ShapeOf(v, r)) return false;
+  // The whole picture, the right way round, texel for pixel (a pixel either way from rounding).
+  if (r.u0 != 0.0f || r.v0 != 0.0f || r.u1 != 1.0f || r.v1 != 1.0f) return false;
+  const int x0 = static_cast<int>(std::round(r.x0)), y0 = static_cast<int>(std::round(r.y0));
+  const int w = static_cast<int>(std::round(r.x1)) - x0, h = static_cast<int>(std::round(r.y1)) - y0;
+  if (std::abs(w - runs.Width()) > 1 || std::abs(h - runs.Height()) > 1) return false;
+  FlushTriangles(nullptr);
+  const SDL_Color tint = ToSdl(v[0]->color);
+  if (tint.a == 0) return true;
+  SDL_SetRenderDrawBlendMode(_renderer, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  for (const FlatFill& fill : runs.Fills()) {
+    const SDL_Color c = Tinted(fill.argb, tint);  // the runs are opaque: the tint's alpha
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, tint.a);
+    const SDL_Rect rect{x0 + fill.rect.x, y0 + fill.rect.y, fill.rect.w, fill.rect.h};
+    SDL_RenderFillRect(_renderer, &rect);
+  }
+  return true;
+}
+
 bool SdlDrawListRenderer::DrawFlat(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, const SDL_Color& tint) {
   const FlatLines* flat = _sprites.Flat(texture);
   if (!flat) return false;
@@ -222,14 +253,10 @@ bool SdlDrawListRenderer::DrawFlat(SDL_Texture* texture, const SDL_Rect& src, co
   if (!FlatFills(*flat, from, to, _fills)) return false;
   FlushTriangles(nullptr);
   for (const FlatFill& fill : _fills) {
-    // Tinted as a copy would be: each channel times the tint, over 255.
-    const Uint8 a = static_cast<Uint8>(((fill.argb >> 24) & 0xFF) * tint.a / 255);
-    if (a == 0) continue;
-    const Uint8 r = static_cast<Uint8>(((fill.argb >> 16) & 0xFF) * tint.r / 255);
-    const Uint8 g = static_cast<Uint8>(((fill.argb >> 8) & 0xFF) * tint.g / 255);
-    const Uint8 b = static_cast<Uint8>((fill.argb & 0xFF) * tint.b / 255);
-    SDL_SetRenderDrawBlendMode(_renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(_renderer, r, g, b, a);
+    const SDL_Color c = Tinted(fill.argb, tint);
+    if (c.a == 0) continue;
+    SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     const SDL_Rect rect{fill.rect.x, fill.rect.y, fill.rect.w, fill.rect.h};
     SDL_RenderFillRect(_renderer, &rect);
   }
@@ -268,11 +295,13 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
     if (command.indexCount == 0) continue;
     if (static_cast<size_t>(command.firstIndex) + command.indexCount > list.indices.size()) continue;
     SDL_Texture* texture = nullptr;
+    RunPicture* runs = nullptr;
     float scaleU = 1.0f, scaleV = 1.0f;
     if (command.kind == DrawCommand::Kind::Picture) {
       if (!command.sprite) continue;
-      texture = _sprites.Texture(*command.sprite, command.rasterWidth, command.rasterHeight);
-      if (!texture) continue;
+      runs = _sprites.Runs(*command.sprite, command.rasterWidth, command.rasterHeight);
+      if (!runs) texture = _sprites.Texture(*command.sprite, command.rasterWidth, command.rasterHeight);
+      if (!texture && !runs) continue;
     } else if (command.kind == DrawCommand::Kind::Glyphs) {
       if (!_font) continue;
       texture = _font->AtlasTexture(_renderer, command.fontPixelSize, command.bold, scaleU, scaleV);
@@ -304,10 +333,23 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
     if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
     // The software renderer reads a texel past the edge at u or v = 1: the outermost coordinates
     // of triangles are pulled in to the centres of the edge texels.
-    const float uMin = 0.5f / static_cast<float>(textureWidth), uMax = 1.0f - uMin;
-    const float vMin = 0.5f / static_cast<float>(textureHeight), vMax = 1.0f - vMin;
+    float uMin = 0.5f / static_cast<float>(textureWidth), uMax = 1.0f - uMin;
+    float vMin = 0.5f / static_cast<float>(textureHeight), vMax = 1.0f - vMin;
     const uint32_t count = command.indexCount - command.indexCount % 3;
     for (uint32_t i = 0; i < count;) {
+      if (runs) {
+        if (i + 6 <= count && DrawRuns(list, indices + i, *runs)) {
+          i += 6;
+          continue;
+        }
+        // Drawn in part, stretched, mirrored or turned: from a texture after all.
+        runs = nullptr;
+        texture = _sprites.Texture(*command.sprite, command.rasterWidth, command.rasterHeight);
+        if (!texture) break;
+        SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+        uMin = 0.5f / static_cast<float>(textureWidth), uMax = 1.0f - uMin;
+        vMin = 0.5f / static_cast<float>(textureHeight), vMax = 1.0f - vMin;
+      }
       // Upright rectangles (nearly everything) go as copies and fills: exact and fast everywhere.
       if (i + 6 <= count && DrawAsRect(list, indices + i, texture, scaleU, scaleV, command.sprite)) {
         i += 6;

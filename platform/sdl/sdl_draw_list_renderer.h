@@ -23,6 +23,7 @@ struct Sprite;
 namespace platform::sdl {
 
 class SdlFontSource;
+class RunPicture;
 
 class SdlDrawListRenderer {
  public:
@@ -43,6 +44,9 @@ class SdlDrawListRenderer {
   bool DrawAsRect(const DrawList& list, const uint32_t* six, SDL_Texture* texture, float scaleU, float scaleV,
                   const Sprite* sprite);
   void FlushTriangles(SDL_Texture* texture);
+  // Draws two triangles (six indices) as the runs' fills when they show the whole picture the
+  // right way round at its own size; false when they do not (nothing drawn).
+  bool DrawRuns(const DrawList& list, const uint32_t* six, RunPicture& runs);
   // Draws a stretched piece of a sliced picture as plain fills when it is flat along the way it
   // stretches (software renderer); false when it is not (nothing drawn).
   bool DrawFlat(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, const SDL_Color& tint);

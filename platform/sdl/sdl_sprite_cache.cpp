@@ -17,6 +17,7 @@
 
 #include "platform/draw_list.h"
 #include "platform/sdl/sdl_image_library.h"
+#include "platform/sdl/run_picture.h"
 #include "platform/log.h"
 #include "platform/sprite.h"
 
@@ -206,6 +207,9 @@ bool RasterSize(int& width, int& height) {
 constexpr uint32_t kBandMagic = 0x4E504231;  // "NPB1"
 // Pictures from this size on (a backdrop, not a button) may be kept without alpha.
 constexpr long long kOpaqueFormatPixels = 256 << 10;
+// Kept as runs only while they average at least this many pixels: fills cost more than a copy
+// per pixel drawn only when they are short.
+constexpr size_t kPixelsPerRun = 48;
 
 // A cached band: a small header (magic, width, height, opaque) and ARGB8888 rows, read into
 // `pixels` (w * h, reused between bands). False when the file is missing or does not match.
@@ -369,15 +373,17 @@ void SdlSpriteCache::SetDiskCache(std::string folder, size_t budgetBytes) {
   }
 }
 
-SdlSpriteCache::Entry& SdlSpriteCache::Insert(const Key& key, SDL_Texture* texture) {
+SdlSpriteCache::Entry& SdlSpriteCache::Insert(const Key& key, SDL_Texture* texture, std::unique_ptr<RunPicture> runs) {
   Entry entry;
   entry.texture = texture;
   entry.bytes = texture ? static_cast<size_t>(std::get<1>(key)) * static_cast<size_t>(std::get<2>(key)) * 4 : 0;
+  if (runs) entry.bytes += runs->Bytes();
+  entry.runs = std::move(runs);
   _bytes += entry.bytes;
   _lru.push_front(key);
   entry.lru = _lru.begin();
   entry.lastFrame = _frame;
-  return _entries.emplace(key, entry).first->second;
+  return _entries.emplace(key, std::move(entry)).first->second;
 }
 
 void SdlSpriteCache::Prepare(const DrawList& list) {
@@ -394,6 +400,7 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
     bool failed = false;
     bool opaque = true;
     bool opaqueFormat = false;  // its texture has no alpha: every band must be opaque
+    std::unique_ptr<RunPicture> runs;  // kept as runs rather than a texture, while that holds
   };
   std::vector<Wanted> wanted;
   std::vector<Band> bands;
@@ -437,7 +444,9 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
         b.file = (std::filesystem::path(_diskFolder) / name).string();
       }
     }
-    wanted.push_back({key});
+    Wanted entry;
+    entry.key = key;
+    wanted.push_back(std::move(entry));
     for (Band& b : cut) bands.push_back(std::move(b));
   }
   if (bands.empty()) return;
@@ -456,10 +465,16 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
                  PeekBand(band.file, std::get<1>(picture.key), band.bottom - band.top, bandOpaque) && bandOpaque;
       }
       picture.opaqueFormat = opaque;
+      // Such a picture (a backdrop) is first tried as runs of equal pixels, with no texture.
+      if (opaque) {
+        const int w = std::get<1>(picture.key), h = std::get<2>(picture.key);
+        picture.runs = std::make_unique<RunPicture>(w, h, static_cast<size_t>(w) * static_cast<size_t>(h) / kPixelsPerRun);
+      }
     }
   }
   std::vector<SDL_Texture*> textures(wanted.size(), nullptr);
   for (size_t i = 0; i < wanted.size(); ++i) {
+    if (wanted[i].runs) continue;
     textures[i] = SDL_CreateTexture(_renderer, wanted[i].opaqueFormat ? _opaqueFormat : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888),
                                     SDL_TEXTUREACCESS_STATIC, std::get<1>(wanted[i].key), std::get<2>(wanted[i].key));
     if (textures[i]) {
@@ -485,6 +500,13 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
     }
     if (!opaque) wanted[band.picture].opaque = false;
     if (!opaque && wanted[band.picture].opaqueFormat) wanted[band.picture].failed = true;
+    Wanted& picture = wanted[band.picture];
+    if (picture.runs) {
+      if (picture.runs->AddRows(band.top, h, buffer.data(), w)) continue;
+      // Too many runs (or not opaque after all): a texture, with the rows that came as runs.
+      textures[band.picture] = TextureFromRuns(*picture.runs);
+      picture.runs.reset();
+    }
     SDL_Texture* texture = textures[band.picture];
     SDL_Rect rows{0, band.top, w, h};
     if (texture) SDL_UpdateTexture(texture, &rows, buffer.data(), w * 4);
@@ -559,6 +581,10 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
 
   // A picture that failed is left out: Texture() tries it whole and warns once.
   for (size_t i = 0; i < wanted.size(); ++i) {
+    if (wanted[i].runs) {
+      if (!wanted[i].failed && wanted[i].runs->Complete()) Insert(wanted[i].key, nullptr, std::move(wanted[i].runs));
+      continue;
+    }
     if (textures[i] && !wanted[i].failed) {
       Insert(wanted[i].key, textures[i]);
       if (wanted[i].opaque) _opaque.insert(textures[i]);
@@ -602,8 +628,46 @@ SDL_Texture* SdlSpriteCache::Texture(const Sprite& sprite, int width, int height
   } else if (it->second.lru != _lru.begin()) {
     _lru.splice(_lru.begin(), _lru, it->second.lru);
   }
+  Entry& entry = it->second;
+  entry.lastFrame = _frame;
+  if (!entry.texture && entry.runs) {
+    // Drawn in a way fills cannot draw it: made from its runs, and kept beside them.
+    entry.texture = TextureFromRuns(*entry.runs);
+    if (entry.texture) {
+      const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+      entry.bytes += bytes;
+      _bytes += bytes;
+    }
+  }
+  return entry.texture;
+}
+
+RunPicture* SdlSpriteCache::Runs(const Sprite& sprite, int width, int height) {
+  if (!RasterSize(width, height)) return nullptr;
+  auto it = _entries.find(Key{&sprite, width, height});
+  if (it == _entries.end() || !it->second.runs) return nullptr;
+  if (it->second.lru != _lru.begin()) _lru.splice(_lru.begin(), _lru, it->second.lru);
   it->second.lastFrame = _frame;
-  return it->second.texture;
+  return it->second.runs.get();
+}
+
+SDL_Texture* SdlSpriteCache::TextureFromRuns(const RunPicture& runs) {
+  const int w = runs.Width(), h = runs.Height();
+  SDL_Texture* texture = SDL_CreateTexture(_renderer, _opaqueFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  // A few rows at a time, so that no second picture-sized buffer is needed.
+  constexpr int kRows = 64;
+  std::vector<uint32_t> rows(static_cast<size_t>(w) * kRows, 0xFF000000u);
+  for (int top = 0; top < h; top += kRows) {
+    const int count = std::min(kRows, h - top);
+    runs.Decode(top, count, rows.data(), w);
+    SDL_Rect area{0, top, w, count};
+    SDL_UpdateTexture(texture, &area, rows.data(), w * 4);
+  }
+  _opaque.insert(texture);
+  return texture;
 }
 
 void SdlSpriteCache::EndFrame() {

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
 
 #include "platform/sdl/flat_lines.h"
+#include "platform/sdl/run_picture.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -41,6 +43,9 @@ class SdlSpriteCache {
   // The texture of the picture at that pixel size, or nullptr (one warning per picture) when it
   // cannot be read or rasterised. Valid until the next call of EndFrame.
   SDL_Texture* Texture(const Sprite& sprite, int width, int height);
+  // The picture as runs of pixels when it is kept so (a large opaque picture on the software
+  // renderer, read back from the disk), or null. Valid until the next call of EndFrame.
+  RunPicture* Runs(const Sprite& sprite, int width, int height);
   // Rasterises, before drawing, every picture of the list that is not cached yet: on worker
   // threads, large pictures cut into bands, so that a screen full of new pictures (the first
   // frame) appears without a long pause.
@@ -63,13 +68,15 @@ class SdlSpriteCache {
  private:
   using Key = std::tuple<const Sprite*, int, int>;
   struct Entry {
-    SDL_Texture* texture = nullptr;  // nullptr: failed, do not retry at this size
+    SDL_Texture* texture = nullptr;  // nullptr without runs: failed, do not retry at this size
+    std::unique_ptr<RunPicture> runs;
     size_t bytes = 0;
     uint64_t lastFrame = 0;
     std::list<Key>::iterator lru;
   };
   SDL_Texture* Rasterise(const Sprite& sprite, int width, int height);
-  Entry& Insert(const Key& key, SDL_Texture* texture);
+  Entry& Insert(const Key& key, SDL_Texture* texture, std::unique_ptr<RunPicture> runs = nullptr);
+  SDL_Texture* TextureFromRuns(const RunPicture& runs);
   const std::string* SvgText(const Sprite& sprite);
   // Finds the flat lines of a sliced picture from its pixels (ARGB, `pitch` pixels per row).
   void NoteFlatLines(SDL_Texture* texture, const Sprite& sprite, const uint32_t* pixels, int width, int height, int pitch);

@@ -312,42 +312,68 @@ TEST_F(SlicedCanvas, StretchedSlicesLookTheSameAsStretchedCopies) {
   }
 }
 
-// A backdrop read back from the disk on the window's software renderer is kept in the window's
-// own format (no alpha); it must show exactly what the rasterised one showed.
+// A backdrop read back from the disk on the window's software renderer is kept as runs of
+// pixels, or in the window's own format (no alpha); either way it must show exactly what the
+// rasterised one showed: whole, tinted and see-through, mirrored (from a texture made of its runs).
 TEST_F(SlicedCanvas, AnOpaqueBackdropReadBackFromTheDiskShowsTheSamePixels) {
-  const std::string backdropPath = testing::TempDir() + "/backdrop-" + std::to_string(getpid()) + ".svg";
-  FILE* f = std::fopen(backdropPath.c_str(), "w");
+  const std::string drawnPath = testing::TempDir() + "/backdrop-" + std::to_string(getpid()) + ".svg";
+  FILE* f = std::fopen(drawnPath.c_str(), "w");
   ASSERT_NE(f, nullptr);
   std::fputs("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 640 480\"><rect width=\"640\" height=\"480\" "
              "fill=\"#e7f5ff\"/><circle cx=\"320\" cy=\"240\" r=\"150\" fill=\"#ffcc66\"/></svg>",
              f);
   std::fclose(f);
-  const platform::Sprite backdrop{"backdrop", backdropPath, {640, 480}, {}};
-  SDL_Window* window = SDL_CreateWindow("backdrop", 0, 0, 800, 600, 0);
-  ASSERT_NE(window, nullptr) << SDL_GetError();
-  SDL_Renderer* windowRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  ASSERT_NE(windowRenderer, nullptr) << SDL_GetError();
-  std::vector<Uint32> shown[2];
-  for (int start = 0; start < 2; ++start) {
-    list = platform::DrawList{};
-    platform::DrawListBuilder out(list, {800, 600});
-    Vec2 c[4];
-    Corners(80, 60, 640, 480, c);
-    out.Quad(PictureOf(backdrop, 640, 480), c, Color::White());
-    platform::sdl::SdlDrawListRenderer drawer(windowRenderer, nullptr, nullptr);
-    drawer.Sprites().SetDiskCache(cacheFolder);
-    drawer.Draw(list);
-    shown[start].assign(800 * 600, 0);
-    ASSERT_EQ(SDL_RenderReadPixels(windowRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown[start].data(), 800 * 4), 0);
-    for (Uint32& p : shown[start]) p &= 0xFFFFFF;
+  struct Case {
+    const char* name;
+    platform::Sprite sprite;
+    int w, h;
+    Color tint;
+    bool mirrored;
+  };
+  const std::string menu = std::string(NUMBERPATH_ASSETS_DIR) + "/menu_bg.svg";
+  const Case cases[] = {
+      {"drawn", {"backdrop", drawnPath, {640, 480}, {}}, 640, 480, Color::White(), false},
+      {"tinted", {"backdrop", drawnPath, {640, 480}, {}}, 640, 480, Color(0.9f, 0.7f, 1.0f, 0.6f), false},
+      {"mirrored", {"backdrop", drawnPath, {640, 480}, {}}, 640, 480, Color::White(), true},
+      {"the menu's", {"menu_bg", menu, {1920, 1080}, {}}, 1920, 1080, Color::White(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    std::filesystem::remove_all(cacheFolder, ec);
+    SDL_Window* window = SDL_CreateWindow("backdrop", 0, 0, c.w + 160, c.h + 120, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* windowRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(windowRenderer, nullptr) << SDL_GetError();
+    const int ww = c.w + 160, wh = c.h + 120;
+    std::vector<Uint32> shown[2];
+    for (int start = 0; start < 2; ++start) {
+      list = platform::DrawList{};
+      platform::DrawListBuilder out(list, {static_cast<float>(ww), static_cast<float>(wh)});
+      Vec2 all[4], corners[4];
+      Corners(0, 0, static_cast<float>(ww), static_cast<float>(wh), all);
+      out.Quad(DrawCommand{}, all, Color::Hex(0x336699));
+      Corners(80, 60, static_cast<float>(c.w), static_cast<float>(c.h), corners);
+      out.Quad(PictureOf(c.sprite, c.w, c.h), corners, c.tint, c.mirrored ? platform::Rect{1, 0, -1, 1} : platform::Rect{0, 0, 1, 1});
+      platform::sdl::SdlDrawListRenderer drawer(windowRenderer, nullptr, nullptr);
+      drawer.Sprites().SetDiskCache(cacheFolder);
+      drawer.Draw(list);
+      shown[start].assign(static_cast<size_t>(ww) * wh, 0);
+      ASSERT_EQ(SDL_RenderReadPixels(windowRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown[start].data(), ww * 4), 0);
+      for (Uint32& p : shown[start]) p &= 0xFFFFFF;
+    }
+    if (c.sprite.name == "backdrop" && !c.mirrored && c.tint == Color::White()) {
+      EXPECT_EQ(shown[0][static_cast<size_t>(300) * ww + 400], 0xFFCC66u);  // the circle's centre
+      EXPECT_EQ(shown[0][static_cast<size_t>(70) * ww + 90], 0xE7F5FFu);
+      EXPECT_EQ(shown[0][static_cast<size_t>(10) * ww + 10], 0x336699u);  // beside the picture
+    }
+    size_t differing = 0;
+    for (size_t i = 0; i < shown[0].size(); ++i) differing += shown[0][i] != shown[1][i];
+    EXPECT_EQ(differing, 0u);
+    SDL_DestroyRenderer(windowRenderer);
+    SDL_DestroyWindow(window);
   }
-  EXPECT_EQ(shown[0][300 * 800 + 400], 0xFFCC66u);  // the circle's centre
-  EXPECT_EQ(shown[0][70 * 800 + 90], 0xE7F5FFu);
-  EXPECT_EQ(shown[0][10 * 800 + 10], 0x000000u);  // outside the picture
-  EXPECT_TRUE(shown[0] == shown[1]);
-  SDL_DestroyRenderer(windowRenderer);
-  SDL_DestroyWindow(window);
-  std::remove(backdropPath.c_str());
+  std::remove(drawnPath.c_str());
 }
 
 }  // namespace

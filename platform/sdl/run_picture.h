@@ -1,0 +1,52 @@
+#pragma once
+// A large opaque picture kept as runs of equal pixels along its rows. A backdrop is a gradient
+// and a few soft shapes: a row of 1,920 pixels holds a handful of runs, and rows of the same runs
+// stack into tall rectangles. Drawn as fills of those rectangles, it needs no texture: 8 MB less
+// memory, and no texture to make, clear and fill at start-up. Runs are exact, so a texture can
+// still be made from them when the picture is drawn in a way fills cannot (stretched, mirrored).
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/flat_lines.h"
+
+namespace platform::sdl {
+
+class RunPicture {
+ public:
+  // `maxRuns`: beyond this many runs in all the picture is better kept as a texture.
+  RunPicture(int width, int height, size_t maxRuns);
+
+  int Width() const { return _width; }
+  int Height() const { return _height; }
+  // Takes rows [top, top + count) of ARGB pixels (`pitch` pixels apart); all or none of them:
+  // false, with nothing taken, when they are not inside the picture, are not all opaque or would
+  // pass the limit of runs.
+  bool AddRows(int top, int count, const uint32_t* pixels, int pitch);
+  // True once every row has come.
+  bool Complete() const { return _rowsIn == _height; }
+  // The picture as rectangles of one colour, in picture pixels from its top-left corner: the
+  // runs of each row, stacked where a row repeats the runs of the one above. Complete pictures.
+  const std::vector<FlatFill>& Fills();
+  // Writes rows [top, top + count) as pixels, the first at `pixels` (`pitch` pixels apart); rows
+  // that have not come are left as they are.
+  void Decode(int top, int count, uint32_t* pixels, int pitch) const;
+  size_t Bytes() const;
+
+ private:
+  struct Run {
+    uint16_t x, length;
+    uint32_t argb;
+  };
+  int _width, _height;
+  size_t _maxRuns;
+  size_t _runCount = 0;
+  int _rowsIn = 0;
+  std::vector<std::vector<Run>> _rows;
+  std::vector<bool> _rowIn;
+  std::vector<FlatFill> _fills;
+  bool _fillsMade = false;
+};
+
+}  // namespace platform::sdl

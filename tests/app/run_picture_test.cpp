@@ -1,0 +1,78 @@
+// A large opaque picture kept as runs: rows come in any order, all of a band or none; a band that
+// is not opaque or would pass the limit of runs is refused; rows that repeat stack into one fill;
+// the runs give back exactly the pixels they were made from.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/run_picture.h"
+
+namespace {
+
+using platform::sdl::FlatFill;
+using platform::sdl::RunPicture;
+
+constexpr int kW = 40, kH = 12;
+
+// A sky of two bands of colour with a cloud (a box) across rows 4..7 and a lone pixel in row 10.
+std::vector<uint32_t> Sky() {
+  std::vector<uint32_t> p(static_cast<size_t>(kW) * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      uint32_t c = y < 6 ? 0xFFE7F5FFu : 0xFFFFF6E5u;
+      if (y >= 4 && y < 8 && x >= 10 && x < 25) c = 0xFFFFFFFFu;
+      if (y == 10 && x == 30) c = 0xFF00AA00u;
+      p[static_cast<size_t>(y) * kW + x] = c;
+    }
+  return p;
+}
+
+TEST(RunPicture, BandsInAnyOrderGiveBackThePixelsAndStackEqualRows) {
+  const std::vector<uint32_t> sky = Sky();
+  RunPicture runs(kW, kH, 1000);
+  EXPECT_TRUE(runs.AddRows(6, 6, sky.data() + 6 * kW, kW));
+  EXPECT_FALSE(runs.Complete());
+  EXPECT_FALSE(runs.AddRows(4, 4, sky.data() + 4 * kW, kW));  // rows 6 and 7 are in already
+  EXPECT_TRUE(runs.AddRows(0, 6, sky.data(), kW));
+  ASSERT_TRUE(runs.Complete());
+
+  std::vector<uint32_t> back(sky.size(), 0);
+  runs.Decode(0, kH, back.data(), kW);
+  EXPECT_EQ(back, sky);
+
+  // Every pixel is covered by exactly one fill of its own colour.
+  std::vector<int> covered(sky.size(), 0);
+  for (const FlatFill& f : runs.Fills())
+    for (int y = f.rect.y; y < f.rect.y + f.rect.h; ++y)
+      for (int x = f.rect.x; x < f.rect.x + f.rect.w; ++x) {
+        ++covered[static_cast<size_t>(y) * kW + x];
+        EXPECT_EQ(f.argb, sky[static_cast<size_t>(y) * kW + x]) << x << "," << y;
+      }
+  for (int c : covered) ASSERT_EQ(c, 1);
+  // Rows 0..3 are one fill; the cloud is one box, beside two pieces of sky per band of colour.
+  const auto& fills = runs.Fills();
+  EXPECT_EQ(fills.front().rect.h, 4);
+  EXPECT_LE(fills.size(), 12u);
+}
+
+TEST(RunPicture, RefusesBandsThatAreNotOpaqueOrTooBusyAndKeepsWhatItHad) {
+  std::vector<uint32_t> sky = Sky();
+  RunPicture limited(kW, kH, 5);
+  EXPECT_TRUE(limited.AddRows(0, 4, sky.data(), kW));    // 4 rows of one run each
+  EXPECT_FALSE(limited.AddRows(4, 2, sky.data() + 4 * kW, kW));  // 3 runs a row: past 5
+  EXPECT_TRUE(limited.AddRows(8, 1, sky.data() + 8 * kW, kW));   // one more run still fits
+
+  sky[static_cast<size_t>(9) * kW + 3] = 0x80FFFFFFu;  // one see-through pixel
+  RunPicture runs(kW, kH, 1000);
+  EXPECT_FALSE(runs.AddRows(8, 4, sky.data() + 8 * kW, kW));
+  EXPECT_TRUE(runs.AddRows(0, 8, sky.data(), kW));
+  std::vector<uint32_t> back(sky.size(), 0);
+  runs.Decode(0, kH, back.data(), kW);
+  EXPECT_EQ(back[static_cast<size_t>(7) * kW + 12], 0xFFFFFFFFu);
+  EXPECT_EQ(back[static_cast<size_t>(9) * kW + 3], 0u);  // never came: left as it was
+  EXPECT_FALSE(runs.AddRows(10, 4, sky.data(), kW));     // past the last row
+}
+
+}  // namespace

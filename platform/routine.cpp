@@ -79,7 +79,7 @@ void Routine::promise_type::unhandled_exception() {
   std::terminate();
 }
 
-Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitUntil w) {
+Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitUntil w) {
   context->wait = RoutineState::Wait::Until;
   state->until = std::move(w.predicate);
   return {};

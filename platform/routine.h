@@ -86,8 +86,11 @@ struct RoutineState {
 struct RoutineSlot {
   Routine::Handle handle{};  // empty once finished
   double resumeAt = 0.0;       // Scaled / Realtime
-  // A wait never resumes in the frame it began. Past every frame while the body is on the stack
-  // (ending the routine then waits until the body returns) and once the routine has ended.
+  // A wait never resumes in the frame it began. Only a routine started before the walk of its
+  // first frame needs this (the walk passes each entry once a frame, so a wait begun in the walk
+  // is not looked at again before the next one, whatever this says). Past every frame while the
+  // body runs inside its start (ending the routine then waits until the body returns) and once
+  // the routine has ended.
   long long frameStarted = 0;
   RoutineState::Wait wait = RoutineState::Wait::None;
   bool stopped = false;
@@ -96,12 +99,14 @@ struct RoutineSlot {
 // Engine internal: the frame's clock as the waits read it, and the wait that the routine now
 // running has just begun. The body writes its wait here, in one place that stays in cache, and the
 // scheduler copies it into the routine's entry once the body has suspended (a routine started by
-// the body copies its own wait before the body goes on, so the two never mix).
+// the body copies its own wait before the body goes on, so the two never mix). Between bodies it
+// always reads Frame: the scheduler puts it back after each body that left anything else, so the
+// one-frame wait, by far the most common, writes nothing at all.
 struct RoutineContext {
   long long frame = 0;
   double time = 0.0;
   double realTime = 0.0;
-  RoutineState::Wait wait = RoutineState::Wait::None;
+  RoutineState::Wait wait = RoutineState::Wait::Frame;
   double resumeAt = 0.0;
 };
 
@@ -122,8 +127,10 @@ class RoutineHandle {
 };
 
 struct Routine::promise_type {
-  std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
-  RoutineContext* context = nullptr;  // the scheduler's, set when started
+  // Both set when started. The scheduler keeps the state for as long as the frame lives, so the
+  // frame holds it without owning it (and has nothing to let go of when it ends).
+  RoutineState* state = nullptr;
+  RoutineContext* context = nullptr;
   Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
   // Frames come from a pool of cache-line-sized blocks, so that the frames of routines started
   // one after the other lie side by side and each small one fills a single cache line.
@@ -138,27 +145,28 @@ struct Routine::promise_type {
   void return_void() {}
   void unhandled_exception();
 
+  // The waits that always suspend: nothing to keep in the frame for them.
+  using Suspend = co::suspend_always;
+  // Awaiting another routine, which may not wait at all.
   struct Awaiter {
     bool ready = false;  // true: no wait at all (awaiting a routine that has already finished)
     bool await_ready() const noexcept { return ready; }
     void await_suspend(Handle) const noexcept {}
     void await_resume() const noexcept {}
   };
-  Awaiter await_transform(WaitForSeconds w) {
+  Suspend await_transform(WaitForSeconds w) {
     context->wait = RoutineState::Wait::Scaled;
     context->resumeAt = context->time + static_cast<double>(w.seconds);
     return {};
   }
-  Awaiter await_transform(WaitForSecondsRealtime w) {
+  Suspend await_transform(WaitForSecondsRealtime w) {
     context->wait = RoutineState::Wait::Realtime;
     context->resumeAt = context->realTime + static_cast<double>(w.seconds);
     return {};
   }
-  Awaiter await_transform(NextFrame) {
-    context->wait = RoutineState::Wait::Frame;
-    return {};
-  }
-  Awaiter await_transform(WaitUntil w);
+  // The context already reads Frame (see RoutineContext).
+  Suspend await_transform(NextFrame) { return {}; }
+  Suspend await_transform(WaitUntil w);
   Awaiter await_transform(const RoutineHandle& other);
 };
 

@@ -13,8 +13,9 @@ namespace {
 
 // Times are compared with a margin far below one frame, so that 30 frames of 1/60 s make 0.5 s.
 constexpr double kTimeEpsilon = 1e-6;
-// The start frame of an entry whose body is on the stack, and of one that has ended: no frame
-// reaches either, so the walk skips both with the one test it makes anyway.
+// The start frame of an entry whose body runs inside its start, and of one that has ended: no
+// frame reaches either, so the walk skips both with the one test it makes anyway. (The entry the
+// walk is running is known by its index instead, which saves marking and unmarking it.)
 constexpr long long kRunning = std::numeric_limits<long long>::max();
 constexpr long long kEnded = kRunning - 1;
 
@@ -39,7 +40,7 @@ void RoutineScheduler::Finish(size_t index) {
   state.finished = true;
   slot.stopped = true;
   _anyEnded = true;
-  if (slot.frameStarted == kRunning || !slot.handle) return;
+  if (slot.frameStarted == kRunning || &slot == _walkSlot || !slot.handle) return;
   slot.frameStarted = kEnded;
   Routine::Handle h = slot.handle;
   slot.handle = {};
@@ -54,14 +55,15 @@ void RoutineScheduler::Finish(size_t index) {
   Routine::Handle h = SlotAt(index).handle;
   SlotAt(index).frameStarted = kRunning;
   h.resume();
+  const RoutineState::Wait next = TakeWait();
   Slot& slot = SlotAt(index);  // the body may have started routines and moved the list
-  if (slot.stopped || h.done()) {
+  if (slot.stopped || next == RoutineState::Wait::Ended) {
     slot.frameStarted = kEnded;
     Finish(index);
     return;
   }
   // Whatever the body waits on now began in this frame.
-  slot.wait = _context.wait;
+  slot.wait = next;
   slot.resumeAt = _context.resumeAt;
   slot.frameStarted = frame;
 }
@@ -69,10 +71,11 @@ void RoutineScheduler::Finish(size_t index) {
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
-  std::shared_ptr<RoutineState> state = h.promise().state;
+  auto state = std::make_shared<RoutineState>();
   const size_t index = Count();
   state->owner = &owner;
   state->slot = static_cast<uint32_t>(index);
+  h.promise().state = state.get();
   h.promise().context = &_context;
   Slot slot;
   slot.handle = h;
@@ -109,37 +112,37 @@ void RoutineScheduler::ResumeReady() {
   // Started routines go to _fresh until the walk ends, so `slots` stays where it is.
   _walking = true;
   Slot* const slots = _slots.data();
-  for (size_t i = 0; i < count; ++i) {
-    Slot& slot = slots[i];
+  Slot* const end = slots + count;
+  for (Slot* slot = slots; slot != end; ++slot) {
     // Also skips the routines that have ended (and any whose body is on the stack).
-    if (slot.frameStarted >= frame) continue;
-    // Plain tests rather than a jump table, and the one-frame wait as the straight path: resuming
-    // it costs little more than the call into the body.
-    const RoutineState::Wait wait = slot.wait;
+    if (slot->frameStarted >= frame) continue;
+    // The one-frame wait is the straight path: resuming it costs little more than the call into
+    // the body. The others are tested and run apart.
+    const RoutineState::Wait wait = slot->wait;
     if (wait > RoutineState::Wait::Frame) [[unlikely]] {
+      const size_t index = static_cast<size_t>(slot - slots);
       if (wait == RoutineState::Wait::Scaled) {
-        if (now < slot.resumeAt) continue;
+        if (now < slot->resumeAt) continue;
       } else if (wait == RoutineState::Wait::Realtime) {
-        if (nowReal < slot.resumeAt) continue;
-      } else if (!OtherWaitOver(i)) {
+        if (nowReal < slot->resumeAt) continue;
+      } else if (!OtherWaitOver(index)) {
         continue;
       }
-    }
-    // Run, with the entry kept in hand across the body.
-    const Routine::Handle h = slot.handle;
-    slot.frameStarted = kRunning;
-    h.resume();
-    // The body has written what it waits on now, or that it has returned.
-    const RoutineState::Wait next = _context.wait;
-    if (slot.stopped || next == RoutineState::Wait::Ended) [[unlikely]] {
-      slot.frameStarted = kEnded;
-      Finish(i);
+      ResumeWalked(index);
       continue;
     }
-    slot.wait = next;
-    slot.resumeAt = _context.resumeAt;
-    slot.frameStarted = frame;
+    // Run, with the entry kept in hand across the body. Its start frame stays as it is: it is
+    // below this frame, and the walk does not come back to it before the next one.
+    const Routine::Handle h = slot->handle;
+    _walkSlot = slot;
+    h.resume();
+    // A new one-frame wait after a one-frame wait changes nothing in the entry.
+    if (_context.wait != RoutineState::Wait::Frame || slot->stopped) [[unlikely]]
+      AfterWalkedBody(static_cast<size_t>(slot - slots));
+    // _walkSlot still names this entry: only a condition or a finished wait's captures (in
+    // OtherWaitOver) can run before the next body, and that clears it first.
   }
+  _walkSlot = nullptr;
   _walking = false;
   // The routines started during the walk join the list at the indices they were given.
   if (!_fresh.empty()) {
@@ -151,8 +154,34 @@ void RoutineScheduler::ResumeReady() {
   if (_anyEnded) Compact();
 }
 
+// Resumes the walk's entry `index`, whose wait (not a one-frame one) is over.
+void RoutineScheduler::ResumeWalked(size_t index) {
+  Slot& slot = _slots[index];
+  const Routine::Handle h = slot.handle;
+  _walkSlot = &slot;
+  h.resume();
+  AfterWalkedBody(index);
+}
+
+// Records what the body the walk has just run waits on now (when it is not a one-frame wait after
+// a one-frame wait), or ends the routine if it has returned or was stopped.
+void RoutineScheduler::AfterWalkedBody(size_t index) {
+  Slot& slot = _slots[index];
+  const RoutineState::Wait next = TakeWait();
+  if (slot.stopped || next == RoutineState::Wait::Ended) {
+    _walkSlot = nullptr;  // the body has suspended or returned: its frame may go now
+    Finish(index);
+    return;
+  }
+  slot.wait = next;
+  if (next == RoutineState::Wait::Scaled || next == RoutineState::Wait::Realtime) slot.resumeAt = _context.resumeAt;
+}
+
 // A wait on a condition or on another routine: true when it is over (and lets go of what it held).
 bool RoutineScheduler::OtherWaitOver(size_t index) {
+  // What runs here (the condition, the captures it lets go) may stop the routine walked last,
+  // whose body is no longer on the stack.
+  _walkSlot = nullptr;
   RoutineState* state = _states[index].get();
   if (_slots[index].wait == RoutineState::Wait::Until) {
     // The predicate may start or stop routines (this one included): no reference into the list is

@@ -38,6 +38,15 @@ class RoutineScheduler {
   size_t Count() const { return _slots.size() + _fresh.size(); }
   void Finish(size_t slot);
   void Run(size_t slot, long long frame);
+  // The wait the body that has just suspended began; the context reads Frame again afterwards.
+  RoutineState::Wait TakeWait() {
+    const RoutineState::Wait wait = _context.wait;
+    if (wait != RoutineState::Wait::Frame) [[unlikely]]
+      _context.wait = RoutineState::Wait::Frame;
+    return wait;
+  }
+  [[gnu::noinline]] void ResumeWalked(size_t slot);
+  [[gnu::noinline]] void AfterWalkedBody(size_t slot);
   [[gnu::noinline]] bool OtherWaitOver(size_t slot);
   void Compact();
 
@@ -51,6 +60,9 @@ class RoutineScheduler {
   std::vector<Slot> _fresh;
   std::vector<std::shared_ptr<RoutineState>> _freshStates;
   bool _walking = false;
+  // The entry whose body the walk is running (its body is on the stack: ending it waits until the
+  // body has suspended), or null. The list does not move while the walk runs.
+  Slot* _walkSlot = nullptr;
 };
 
 }  // namespace platform

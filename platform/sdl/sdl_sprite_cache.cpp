@@ -453,23 +453,26 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
 
   // The textures first, so that each band is copied in and given back as soon as it is done:
   // only the bands in flight take memory beside the textures.
-  // A large picture whose bands are all on disk and opaque gets a texture without alpha.
+  // On the window's software renderer a large picture (a backdrop) is first tried as runs of
+  // equal pixels, with no texture. One whose bands are all on disk and opaque gets a texture
+  // without alpha if it comes to a texture after all.
   if (_opaqueFormat != SDL_PIXELFORMAT_ARGB8888) {
     for (size_t first = 0, last = 0; first < bands.size(); first = last) {
       Wanted& picture = wanted[bands[first].picture];
-      bool opaque = static_cast<long long>(std::get<1>(picture.key)) * std::get<2>(picture.key) >= kOpaqueFormatPixels;
+      const int w = std::get<1>(picture.key), h = std::get<2>(picture.key);
+      const bool large = static_cast<long long>(w) * h >= kOpaqueFormatPixels;
+      bool opaque = large, anyOnDisk = false;
       for (last = first; last < bands.size() && bands[last].picture == bands[first].picture; ++last) {
         const Band& band = bands[last];
         bool bandOpaque = false;
-        opaque = opaque && !band.file.empty() &&
-                 PeekBand(band.file, std::get<1>(picture.key), band.bottom - band.top, bandOpaque) && bandOpaque;
+        const bool onDisk = large && !band.file.empty() && PeekBand(band.file, w, band.bottom - band.top, bandOpaque);
+        anyOnDisk = anyOnDisk || onDisk;
+        opaque = opaque && onDisk && bandOpaque;
       }
       picture.opaqueFormat = opaque;
-      // Such a picture (a backdrop) is first tried as runs of equal pixels, with no texture.
-      if (opaque) {
-        const int w = std::get<1>(picture.key), h = std::get<2>(picture.key);
+      // Rasterised now (a first start): opaque or not is found band by band.
+      if (opaque || (large && !anyOnDisk))
         picture.runs = std::make_unique<RunPicture>(w, h, static_cast<size_t>(w) * static_cast<size_t>(h) / kPixelsPerRun);
-      }
     }
   }
   std::vector<SDL_Texture*> textures(wanted.size(), nullptr);
@@ -504,7 +507,7 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
     if (picture.runs) {
       if (picture.runs->AddRows(band.top, h, buffer.data(), w)) continue;
       // Too many runs (or not opaque after all): a texture, with the rows that came as runs.
-      textures[band.picture] = TextureFromRuns(*picture.runs);
+      textures[band.picture] = TextureFromRuns(*picture.runs, picture.opaqueFormat);
       picture.runs.reset();
     }
     SDL_Texture* texture = textures[band.picture];
@@ -564,9 +567,22 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
       done.pop_back();
     }
     Band& band = bands[index];
+    Wanted& picture = wanted[band.picture];
+    if (!band.pixels) picture.failed = true;
+    if (!band.opaque) picture.opaque = false;
+    if (picture.runs && band.pixels && !SDL_MUSTLOCK(band.pixels) &&
+        picture.runs->AddRows(band.top, band.bottom - band.top, static_cast<const uint32_t*>(band.pixels->pixels),
+                              band.pixels->pitch / 4)) {
+      SDL_FreeSurface(band.pixels);
+      band.pixels = nullptr;
+      continue;
+    }
+    if (picture.runs && band.pixels) {
+      // Too many runs, or see-through: a texture after all, with the rows that came as runs.
+      textures[band.picture] = TextureFromRuns(*picture.runs, picture.opaqueFormat);
+      picture.runs.reset();
+    }
     SDL_Texture* texture = textures[band.picture];
-    if (!band.pixels) wanted[band.picture].failed = true;
-    if (!band.opaque) wanted[band.picture].opaque = false;
     if (texture && band.pixels) {
       SDL_Rect rows{0, band.top, band.pixels->w, band.bottom - band.top};
       SDL_UpdateTexture(texture, &rows, band.pixels->pixels, band.pixels->pitch);
@@ -632,7 +648,7 @@ SDL_Texture* SdlSpriteCache::Texture(const Sprite& sprite, int width, int height
   entry.lastFrame = _frame;
   if (!entry.texture && entry.runs) {
     // Drawn in a way fills cannot draw it: made from its runs, and kept beside them.
-    entry.texture = TextureFromRuns(*entry.runs);
+    entry.texture = TextureFromRuns(*entry.runs, true);
     if (entry.texture) {
       const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
       entry.bytes += bytes;
@@ -651,9 +667,10 @@ RunPicture* SdlSpriteCache::Runs(const Sprite& sprite, int width, int height) {
   return it->second.runs.get();
 }
 
-SDL_Texture* SdlSpriteCache::TextureFromRuns(const RunPicture& runs) {
+SDL_Texture* SdlSpriteCache::TextureFromRuns(const RunPicture& runs, bool withoutAlpha) {
   const int w = runs.Width(), h = runs.Height();
-  SDL_Texture* texture = SDL_CreateTexture(_renderer, _opaqueFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+  SDL_Texture* texture = SDL_CreateTexture(_renderer, withoutAlpha ? _opaqueFormat : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888),
+                                           SDL_TEXTUREACCESS_STATIC, w, h);
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -666,7 +683,7 @@ SDL_Texture* SdlSpriteCache::TextureFromRuns(const RunPicture& runs) {
     SDL_Rect area{0, top, w, count};
     SDL_UpdateTexture(texture, &area, rows.data(), w * 4);
   }
-  _opaque.insert(texture);
+  if (withoutAlpha || runs.Complete()) _opaque.insert(texture);
   return texture;
 }
 

@@ -76,7 +76,8 @@ class SdlSpriteCache {
   };
   SDL_Texture* Rasterise(const Sprite& sprite, int width, int height);
   Entry& Insert(const Key& key, SDL_Texture* texture, std::unique_ptr<RunPicture> runs = nullptr);
-  SDL_Texture* TextureFromRuns(const RunPicture& runs);
+  // A texture made from the rows that have come as runs (`withoutAlpha`: in the window's format).
+  SDL_Texture* TextureFromRuns(const RunPicture& runs, bool withoutAlpha);
   const std::string* SvgText(const Sprite& sprite);
   // Finds the flat lines of a sliced picture from its pixels (ARGB, `pitch` pixels per row).
   void NoteFlatLines(SDL_Texture* texture, const Sprite& sprite, const uint32_t* pixels, int width, int height, int pitch);

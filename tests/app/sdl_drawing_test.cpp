@@ -312,9 +312,10 @@ TEST_F(SlicedCanvas, StretchedSlicesLookTheSameAsStretchedCopies) {
   }
 }
 
-// A backdrop read back from the disk on the window's software renderer is kept as runs of
-// pixels, or in the window's own format (no alpha); either way it must show exactly what the
-// rasterised one showed: whole, tinted and see-through, mirrored (from a texture made of its runs).
+// On the window's software renderer a backdrop is kept as runs of pixels (or, read back from the
+// disk, in the window's own format): rasterised or read back, it must show exactly what a plain
+// texture shows on a renderer of a surface: whole, tinted and see-through, mirrored (from a
+// texture made of its runs).
 TEST_F(SlicedCanvas, AnOpaqueBackdropReadBackFromTheDiskShowsTheSamePixels) {
   const std::string drawnPath = testing::TempDir() + "/backdrop-" + std::to_string(getpid()) + ".svg";
   FILE* f = std::fopen(drawnPath.c_str(), "w");
@@ -346,8 +347,13 @@ TEST_F(SlicedCanvas, AnOpaqueBackdropReadBackFromTheDiskShowsTheSamePixels) {
     SDL_Renderer* windowRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     ASSERT_NE(windowRenderer, nullptr) << SDL_GetError();
     const int ww = c.w + 160, wh = c.h + 120;
-    std::vector<Uint32> shown[2];
-    for (int start = 0; start < 2; ++start) {
+    // A surface of the window's format, with a renderer of its own: textures only.
+    SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, ww, wh, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* plainRenderer = SDL_CreateSoftwareRenderer(plain);
+    ASSERT_NE(plainRenderer, nullptr);
+    std::vector<Uint32> shown[3];
+    for (int start = 0; start < 3; ++start) {
+      SDL_Renderer* target = start < 2 ? windowRenderer : plainRenderer;
       list = platform::DrawList{};
       platform::DrawListBuilder out(list, {static_cast<float>(ww), static_cast<float>(wh)});
       Vec2 all[4], corners[4];
@@ -355,11 +361,11 @@ TEST_F(SlicedCanvas, AnOpaqueBackdropReadBackFromTheDiskShowsTheSamePixels) {
       out.Quad(DrawCommand{}, all, Color::Hex(0x336699));
       Corners(80, 60, static_cast<float>(c.w), static_cast<float>(c.h), corners);
       out.Quad(PictureOf(c.sprite, c.w, c.h), corners, c.tint, c.mirrored ? platform::Rect{1, 0, -1, 1} : platform::Rect{0, 0, 1, 1});
-      platform::sdl::SdlDrawListRenderer drawer(windowRenderer, nullptr, nullptr);
-      drawer.Sprites().SetDiskCache(cacheFolder);
+      platform::sdl::SdlDrawListRenderer drawer(target, nullptr, nullptr);
+      if (start < 2) drawer.Sprites().SetDiskCache(cacheFolder);
       drawer.Draw(list);
       shown[start].assign(static_cast<size_t>(ww) * wh, 0);
-      ASSERT_EQ(SDL_RenderReadPixels(windowRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown[start].data(), ww * 4), 0);
+      ASSERT_EQ(SDL_RenderReadPixels(target, nullptr, SDL_PIXELFORMAT_ARGB8888, shown[start].data(), ww * 4), 0);
       for (Uint32& p : shown[start]) p &= 0xFFFFFF;
     }
     if (c.sprite.name == "backdrop" && !c.mirrored && c.tint == Color::White()) {
@@ -367,9 +373,14 @@ TEST_F(SlicedCanvas, AnOpaqueBackdropReadBackFromTheDiskShowsTheSamePixels) {
       EXPECT_EQ(shown[0][static_cast<size_t>(70) * ww + 90], 0xE7F5FFu);
       EXPECT_EQ(shown[0][static_cast<size_t>(10) * ww + 10], 0x336699u);  // beside the picture
     }
-    size_t differing = 0;
-    for (size_t i = 0; i < shown[0].size(); ++i) differing += shown[0][i] != shown[1][i];
-    EXPECT_EQ(differing, 0u);
+    for (int start = 0; start < 2; ++start) {
+      SCOPED_TRACE(start == 0 ? "rasterised" : "read back from the disk");
+      size_t differing = 0;
+      for (size_t i = 0; i < shown[2].size(); ++i) differing += shown[start][i] != shown[2][i];
+      EXPECT_EQ(differing, 0u);
+    }
+    SDL_DestroyRenderer(plainRenderer);
+    SDL_FreeSurface(plain);
     SDL_DestroyRenderer(windowRenderer);
     SDL_DestroyWindow(window);
   }

@@ -1,5 +1,11 @@
 #include "platform/sdl/run_picture.h"
 
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::sdl {
 
 RunPicture::RunPicture(int width, int height, size_t maxRuns)
@@ -9,31 +15,48 @@ RunPicture::RunPicture(int width, int height, size_t maxRuns)
       _rows(static_cast<size_t>(_height)),
       _rowIn(static_cast<size_t>(_height), false) {}
 
+namespace {
+
+// Where the run of `colour` that goes on at `x` ends: the first pixel of another colour, or `width`.
+int RunEnd(const uint32_t* row, int x, int width, uint32_t colour) {
+#if defined(__SSE2__)
+  // Four pixels at a time: a backdrop's runs are hundreds of pixels long.
+  const __m128i wanted = _mm_set1_epi32(static_cast<int>(colour));
+  for (; x + 4 <= width; x += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    const int same = _mm_movemask_epi8(_mm_cmpeq_epi32(four, wanted));
+    if (same != 0xFFFF) return x + __builtin_ctz(static_cast<unsigned>(~same)) / 4;
+  }
+#endif
+  while (x < width && row[x] == colour) ++x;
+  return x;
+}
+
+}  // namespace
+
 bool RunPicture::AddRows(int top, int count, const uint32_t* pixels, int pitch) {
   if (!pixels || _width == 0 || count <= 0 || top < 0 || top > _height - count || pitch < _width) return false;
   for (int y = top; y < top + count; ++y)
     if (_rowIn[static_cast<size_t>(y)]) return false;
-  // Counted first, so that rows over the limit or not opaque leave the picture as it was.
   size_t runs = 0;
-  for (int y = 0; y < count; ++y) {
-    const uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
-    for (int x = 0; x < _width; ++x) {
-      if ((row[x] >> 24) != 0xFFu) return false;
-      runs += x == 0 || row[x] != row[x - 1];
-    }
-    if (_runCount + runs > _maxRuns) return false;
-  }
+  auto giveBack = [&](int upTo) {
+    for (int y = top; y < upTo; ++y) std::vector<Run>().swap(_rows[static_cast<size_t>(y)]);
+    return false;
+  };
   for (int y = 0; y < count; ++y) {
     const uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
     std::vector<Run>& out = _rows[static_cast<size_t>(top + y)];
     for (int x = 0; x < _width;) {
-      int end = x + 1;
-      while (end < _width && row[end] == row[x]) ++end;
-      out.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(end - x), row[x]});
+      const uint32_t colour = row[x];
+      // Every pixel is in a run of its colour: one look at each run's alpha checks them all.
+      if ((colour >> 24) != 0xFFu || _runCount + runs >= _maxRuns) return giveBack(top + y + 1);
+      const int end = RunEnd(row, x + 1, _width, colour);
+      out.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(end - x), colour});
+      ++runs;
       x = end;
     }
-    _rowIn[static_cast<size_t>(top + y)] = true;
   }
+  for (int y = top; y < top + count; ++y) _rowIn[static_cast<size_t>(y)] = true;
   _runCount += runs;
   _rowsIn += count;
   _fillsMade = false;
@@ -66,8 +89,21 @@ const std::vector<FlatFill>& RunPicture::Fills() {
     }
     above.swap(here);
   }
+  // By colour, so that a renderer sets each colour once and fills all its rectangles together;
+  // they do not overlap, so their order does not matter.
+  std::stable_sort(_fills.begin(), _fills.end(), [](const FlatFill& a, const FlatFill& b) { return a.argb < b.argb; });
+  _groups.clear();
+  for (size_t i = 0; i < _fills.size(); ++i) {
+    if (_groups.empty() || _groups.back().argb != _fills[i].argb) _groups.push_back({_fills[i].argb, i, 0});
+    ++_groups.back().count;
+  }
   _fillsMade = true;
   return _fills;
+}
+
+const std::vector<RunPicture::ColourGroup>& RunPicture::Groups() {
+  Fills();
+  return _groups;
 }
 
 void RunPicture::Decode(int top, int count, uint32_t* pixels, int pitch) const {
@@ -80,7 +116,7 @@ void RunPicture::Decode(int top, int count, uint32_t* pixels, int pitch) const {
 }
 
 size_t RunPicture::Bytes() const {
-  return _runCount * sizeof(Run) + _fills.capacity() * sizeof(FlatFill) +
+  return _runCount * sizeof(Run) + _fills.capacity() * sizeof(FlatFill) + _groups.capacity() * sizeof(ColourGroup) +
          static_cast<size_t>(_height) * sizeof(std::vector<Run>);
 }
 

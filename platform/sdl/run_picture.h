@@ -29,6 +29,12 @@ class RunPicture {
   // The picture as rectangles of one colour, in picture pixels from its top-left corner: the
   // runs of each row, stacked where a row repeats the runs of the one above. Complete pictures.
   const std::vector<FlatFill>& Fills();
+  // Fills() in runs of one colour: fills [first, first + count) are all `argb`.
+  struct ColourGroup {
+    uint32_t argb;
+    size_t first, count;
+  };
+  const std::vector<ColourGroup>& Groups();
   // Writes rows [top, top + count) as pixels, the first at `pixels` (`pitch` pixels apart); rows
   // that have not come are left as they are.
   void Decode(int top, int count, uint32_t* pixels, int pitch) const;
@@ -46,6 +52,7 @@ class RunPicture {
   std::vector<std::vector<Run>> _rows;
   std::vector<bool> _rowIn;
   std::vector<FlatFill> _fills;
+  std::vector<ColourGroup> _groups;
   bool _fillsMade = false;
 };
 

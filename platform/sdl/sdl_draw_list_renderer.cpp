@@ -235,11 +235,15 @@ bool SdlDrawListRenderer::DrawRuns(const DrawList& list, const uint32_t* six, Ru
   const SDL_Color tint = ToSdl(v[0]->color);
   if (tint.a == 0) return true;
   SDL_SetRenderDrawBlendMode(_renderer, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  for (const FlatFill& fill : runs.Fills()) {
-    const SDL_Color c = Tinted(fill.argb, tint);  // the runs are opaque: the tint's alpha
+  const std::vector<FlatFill>& fills = runs.Fills();
+  _rects.resize(fills.size());
+  for (size_t i = 0; i < fills.size(); ++i)
+    _rects[i] = SDL_Rect{x0 + fills[i].rect.x, y0 + fills[i].rect.y, fills[i].rect.w, fills[i].rect.h};
+  // Each colour once, with all its rectangles in one call.
+  for (const RunPicture::ColourGroup& group : runs.Groups()) {
+    const SDL_Color c = Tinted(group.argb, tint);  // the runs are opaque: the tint's alpha
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, tint.a);
-    const SDL_Rect rect{x0 + fill.rect.x, y0 + fill.rect.y, fill.rect.w, fill.rect.h};
-    SDL_RenderFillRect(_renderer, &rect);
+    SDL_RenderFillRects(_renderer, _rects.data() + group.first, static_cast<int>(group.count));
   }
   return true;
 }

@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+#include <SDL_rect.h>
+
 #include "platform/draw_list.h"
 #include "platform/sdl/sdl_sprite_cache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
-struct SDL_Rect;
 struct SDL_FRect;
 struct SDL_Color;
 
@@ -60,6 +61,7 @@ class SdlDrawListRenderer {
   bool _software = false;
   std::vector<SDL_Vertex> _triangles;
   std::vector<FlatFill> _fills;
+  std::vector<SDL_Rect> _rects;
 };
 
 }  // namespace platform::sdl

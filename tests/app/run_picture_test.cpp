@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "platform/sdl/run_picture.h"
@@ -53,8 +54,23 @@ TEST(RunPicture, BandsInAnyOrderGiveBackThePixelsAndStackEqualRows) {
   for (int c : covered) ASSERT_EQ(c, 1);
   // Rows 0..3 are one fill; the cloud is one box, beside two pieces of sky per band of colour.
   const auto& fills = runs.Fills();
-  EXPECT_EQ(fills.front().rect.h, 4);
+  for (const FlatFill& f : fills) {
+    if (f.rect.x == 0 && f.rect.y == 0) {
+      EXPECT_EQ(f.rect.h, 4);
+    }
+  }
   EXPECT_LE(fills.size(), 12u);
+  // The groups take the fills colour by colour, each colour once.
+  size_t next = 0;
+  std::set<uint32_t> colours;
+  for (const RunPicture::ColourGroup& g : runs.Groups()) {
+    EXPECT_EQ(g.first, next);
+    EXPECT_TRUE(colours.insert(g.argb).second);
+    for (size_t i = g.first; i < g.first + g.count; ++i) EXPECT_EQ(fills[i].argb, g.argb);
+    next = g.first + g.count;
+  }
+  EXPECT_EQ(next, fills.size());
+  EXPECT_EQ(colours.size(), 4u);  // the two skies, the cloud and the lone green pixel
 }
 
 TEST(RunPicture, RefusesBandsThatAreNotOpaqueOrTooBusyAndKeepsWhatItHad) {

@@ -231,7 +231,7 @@ bool SdlDrawListRenderer::DrawRuns(const DrawList& list, const uint32_t* six, Ru
   const int x0 = static_cast<int>(std::round(r.x0)), y0 = static_cast<int>(std::round(r.y0));
   const int w = static_cast<int>(std::round(r.x1)) - x0, h = static_cast<int>(std::round(r.y1)) - y0;
   if (std::abs(w - runs.Width()) > 1 || std::abs(h - runs.Height()) > 1) return false;
-  FlushTriangles(nullptr);
+  // No triangles wait here: a picture drawn from runs has had none.
   const SDL_Color tint = ToSdl(v[0]->color);
   if (tint.a == 0) return true;
   SDL_SetRenderDrawBlendMode(_renderer, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -255,7 +255,6 @@ bool SdlDrawListRenderer::DrawFlat(SDL_Texture* texture, const SDL_Rect& src, co
   const PixelRect from{src.x, src.y, src.w, src.h};
   const PixelRect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
   if (!FlatFills(*flat, from, to, _fills)) return false;
-  FlushTriangles(nullptr);
   for (const FlatFill& fill : _fills) {
     const SDL_Color c = Tinted(fill.argb, tint);
     if (c.a == 0) continue;

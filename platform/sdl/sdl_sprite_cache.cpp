@@ -451,8 +451,6 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
   }
   if (bands.empty()) return;
 
-  // The textures first, so that each band is copied in and given back as soon as it is done:
-  // only the bands in flight take memory beside the textures.
   // On the window's software renderer a large picture (a backdrop) is first tried as runs of
   // equal pixels, with no texture. One whose bands are all on disk and opaque gets a texture
   // without alpha if it comes to a texture after all.
@@ -475,6 +473,8 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
         picture.runs = std::make_unique<RunPicture>(w, h, static_cast<size_t>(w) * static_cast<size_t>(h) / kPixelsPerRun);
     }
   }
+  // The textures first, so that each band is copied in and given back as soon as it is done:
+  // only the bands in flight take memory beside the textures.
   std::vector<SDL_Texture*> textures(wanted.size(), nullptr);
   for (size_t i = 0; i < wanted.size(); ++i) {
     if (wanted[i].runs) continue;

@@ -120,4 +120,59 @@ size_t RunPicture::Bytes() const {
          static_cast<size_t>(_height) * sizeof(std::vector<Run>);
 }
 
+namespace {
+
+constexpr uint32_t kRunsMagic = 0x4E505231;  // "NPR1"
+
+}  // namespace
+
+bool RunPicture::WriteTo(std::FILE* file) const {
+  if (!Complete()) return false;
+  const uint32_t header[4] = {kRunsMagic, static_cast<uint32_t>(_width), static_cast<uint32_t>(_height),
+                              static_cast<uint32_t>(_runCount)};
+  if (std::fwrite(header, sizeof header, 1, file) != 1) return false;
+  for (const std::vector<Run>& row : _rows) {
+    const uint32_t count = static_cast<uint32_t>(row.size());
+    if (std::fwrite(&count, sizeof count, 1, file) != 1) return false;
+    if (!row.empty() && std::fwrite(row.data(), sizeof(Run), row.size(), file) != row.size()) return false;
+  }
+  return true;
+}
+
+bool RunPicture::ReadFrom(std::FILE* file) {
+  if (_rowsIn != 0 || _width == 0) return false;
+  uint32_t header[4] = {};
+  if (std::fread(header, sizeof header, 1, file) != 1 || header[0] != kRunsMagic ||
+      header[1] != static_cast<uint32_t>(_width) || header[2] != static_cast<uint32_t>(_height) || header[3] > _maxRuns)
+    return false;
+  size_t total = 0;
+  bool valid = true;
+  for (int y = 0; valid && y < _height; ++y) {
+    uint32_t count = 0;
+    std::vector<Run>& row = _rows[static_cast<size_t>(y)];
+    // Each row must cover the picture's width exactly, left to right, with opaque runs.
+    valid = std::fread(&count, sizeof count, 1, file) == 1 && count >= 1 && count <= static_cast<uint32_t>(_width) &&
+            total + count <= header[3];
+    if (!valid) break;
+    row.resize(count);
+    valid = std::fread(row.data(), sizeof(Run), count, file) == count;
+    int x = 0;
+    for (size_t i = 0; valid && i < row.size(); ++i) {
+      valid = row[i].x == x && row[i].length >= 1 && x + row[i].length <= _width && (row[i].argb >> 24) == 0xFFu;
+      x += row[i].length;
+    }
+    valid = valid && x == _width;
+    total += count;
+  }
+  if (!valid || total != header[3]) {
+    for (std::vector<Run>& row : _rows) std::vector<Run>().swap(row);
+    return false;
+  }
+  std::fill(_rowIn.begin(), _rowIn.end(), true);
+  _rowsIn = _height;
+  _runCount = total;
+  _fillsMade = false;
+  return true;
+}
+
 }  // namespace platform::sdl

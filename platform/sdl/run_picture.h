@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "platform/sdl/flat_lines.h"
@@ -39,12 +40,19 @@ class RunPicture {
   // that have not come are left as they are.
   void Decode(int top, int count, uint32_t* pixels, int pitch) const;
   size_t Bytes() const;
+  // The runs as a file of their own: a header (magic, width, height, run count), then each row's
+  // run count and runs. Writes a complete picture; false on a write error.
+  bool WriteTo(std::FILE* file) const;
+  // Reads what WriteTo wrote for a picture of this size into this (empty) one; false, with the
+  // picture left empty, when the file is short, of another size, or not a valid opaque picture.
+  bool ReadFrom(std::FILE* file);
 
  private:
   struct Run {
     uint16_t x, length;
     uint32_t argb;
   };
+  static_assert(sizeof(Run) == 8, "runs are read and written as they lie in memory");
   int _width, _height;
   size_t _maxRuns;
   size_t _runCount = 0;

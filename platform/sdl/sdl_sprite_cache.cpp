@@ -241,23 +241,42 @@ bool PeekBand(const std::string& path, int w, int h, bool& opaque) {
   return ok;
 }
 
-// Written beside and renamed over, so that a reader never meets half a file.
-void WriteBand(const std::string& path, const SDL_Surface* s, bool opaque) {
-  const std::string temporary = path + ".tmp" + std::to_string(reinterpret_cast<uintptr_t>(s));
+// Written beside and renamed over, so that a reader never meets half a file. `tag` tells apart
+// the temporary files of writers working side by side.
+template <class Write>
+void WriteWhole(const std::string& path, uintptr_t tag, Write write) {
+  const std::string temporary = path + ".tmp" + std::to_string(tag);
   FILE* f = std::fopen(temporary.c_str(), "wb");
   if (!f) return;
-  const uint32_t header[4] = {kBandMagic, static_cast<uint32_t>(s->w), static_cast<uint32_t>(s->h), opaque ? 1u : 0u};
-  bool ok = std::fwrite(header, sizeof header, 1, f) == 1;
-  const size_t row = static_cast<size_t>(s->w) * 4;
-  if (static_cast<size_t>(s->pitch) == row) {
-    ok = ok && std::fwrite(s->pixels, row * static_cast<size_t>(s->h), 1, f) == 1;
-  } else {
-    for (int y = 0; ok && y < s->h; ++y) ok = std::fwrite(static_cast<const Uint8*>(s->pixels) + y * s->pitch, row, 1, f) == 1;
-  }
+  bool ok = write(f);
   ok = std::fclose(f) == 0 && ok;
   std::error_code ec;
   if (ok) std::filesystem::rename(temporary, path, ec);
   if (!ok || ec) std::filesystem::remove(temporary, ec);
+}
+
+void WriteBand(const std::string& path, const SDL_Surface* s, bool opaque) {
+  WriteWhole(path, reinterpret_cast<uintptr_t>(s), [&](FILE* f) {
+    const uint32_t header[4] = {kBandMagic, static_cast<uint32_t>(s->w), static_cast<uint32_t>(s->h), opaque ? 1u : 0u};
+    bool ok = std::fwrite(header, sizeof header, 1, f) == 1;
+    const size_t row = static_cast<size_t>(s->w) * 4;
+    if (static_cast<size_t>(s->pitch) == row) {
+      ok = ok && std::fwrite(s->pixels, row * static_cast<size_t>(s->h), 1, f) == 1;
+    } else {
+      for (int y = 0; ok && y < s->h; ++y) ok = std::fwrite(static_cast<const Uint8*>(s->pixels) + y * s->pitch, row, 1, f) == 1;
+    }
+    return ok;
+  });
+}
+
+// A picture kept as runs, read back from its file; null when there is none or it does not hold.
+std::unique_ptr<RunPicture> ReadRuns(const std::string& path, int w, int h, size_t maxRuns) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return nullptr;
+  auto runs = std::make_unique<RunPicture>(w, h, maxRuns);
+  const bool ok = runs->ReadFrom(f);
+  std::fclose(f);
+  return ok ? std::move(runs) : nullptr;
 }
 
 }  // namespace
@@ -355,7 +374,8 @@ void SdlSpriteCache::SetDiskCache(std::string folder, size_t budgetBytes) {
   std::vector<File> files;
   size_t total = 0;
   for (const auto& entry : std::filesystem::directory_iterator(_diskFolder, ec)) {
-    if (entry.path().string().find(".band") == std::string::npos) continue;
+    const std::string path = entry.path().string();
+    if (path.find(".band") == std::string::npos && path.find(".runs") == std::string::npos) continue;
     std::error_code e;
     const size_t bytes = static_cast<size_t>(entry.file_size(e));
     if (e) continue;
@@ -401,6 +421,8 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
     bool opaque = true;
     bool opaqueFormat = false;  // its texture has no alpha: every band must be opaque
     std::unique_ptr<RunPicture> runs;  // kept as runs rather than a texture, while that holds
+    std::string runsFile;  // where the runs are kept on disk once complete ("" for none)
+    std::vector<std::string> bandFiles;  // its bands on disk: the runs file takes their place
   };
   std::vector<Wanted> wanted;
   std::vector<Band> bands;
@@ -415,8 +437,21 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
     if (known) continue;
     const std::string* svg = SvgText(*command.sprite);
     if (!svg) continue;  // Texture() warns about it
-    // Bands of about 128 K pixels keep every worker busy for a similar time.
     const long long pixels = static_cast<long long>(w) * h;
+    // A large picture on the window's software renderer may have been kept as runs, in one small
+    // file in place of its bands.
+    std::string runsFile;
+    if (_opaqueFormat != SDL_PIXELFORMAT_ARGB8888 && pixels >= kOpaqueFormatPixels && !_diskFolder.empty()) {
+      char name[64];
+      std::snprintf(name, sizeof name, "%016llx-%dx%d.runs", static_cast<unsigned long long>(Fingerprint(SizedSvgText(*svg, w, h))),
+                    w, h);
+      runsFile = (std::filesystem::path(_diskFolder) / name).string();
+      if (auto runs = ReadRuns(runsFile, w, h, static_cast<size_t>(pixels) / kPixelsPerRun)) {
+        Insert(key, nullptr, std::move(runs));
+        continue;
+      }
+    }
+    // Bands of about 128 K pixels keep every worker busy for a similar time.
     int count = static_cast<int>((pixels + (128 << 10) - 1) / (128 << 10));
     if (count > 16) count = 16;
     if (count > h) count = h;
@@ -446,6 +481,9 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
     }
     Wanted entry;
     entry.key = key;
+    entry.runsFile = std::move(runsFile);
+    if (!entry.runsFile.empty())
+      for (const Band& b : cut) entry.bandFiles.push_back(b.file);
     wanted.push_back(std::move(entry));
     for (Band& b : cut) bands.push_back(std::move(b));
   }
@@ -598,7 +636,16 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
   // A picture that failed is left out: Texture() tries it whole and warns once.
   for (size_t i = 0; i < wanted.size(); ++i) {
     if (wanted[i].runs) {
-      if (!wanted[i].failed && wanted[i].runs->Complete()) Insert(wanted[i].key, nullptr, std::move(wanted[i].runs));
+      if (!wanted[i].failed && wanted[i].runs->Complete()) {
+        const RunPicture& runs = *wanted[i].runs;
+        if (!wanted[i].runsFile.empty()) {
+          WriteWhole(wanted[i].runsFile, reinterpret_cast<uintptr_t>(&runs), [&](FILE* f) { return runs.WriteTo(f); });
+          std::error_code ec;
+          if (std::filesystem::exists(wanted[i].runsFile, ec))
+            for (const std::string& band : wanted[i].bandFiles) std::filesystem::remove(band, ec);
+        }
+        Insert(wanted[i].key, nullptr, std::move(wanted[i].runs));
+      }
       continue;
     }
     if (textures[i] && !wanted[i].failed) {

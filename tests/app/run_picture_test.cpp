@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -89,6 +90,63 @@ TEST(RunPicture, RefusesBandsThatAreNotOpaqueOrTooBusyAndKeepsWhatItHad) {
   EXPECT_EQ(back[static_cast<size_t>(7) * kW + 12], 0xFFFFFFFFu);
   EXPECT_EQ(back[static_cast<size_t>(9) * kW + 3], 0u);  // never came: left as it was
   EXPECT_FALSE(runs.AddRows(10, 4, sky.data(), kW));     // past the last row
+}
+
+// The runs kept in a file of their own come back exactly; a file cut short, of another size or
+// whose runs do not cover their rows is refused, and the picture stays empty.
+TEST(RunPicture, AFileOfRunsComesBackExactlyAndABrokenOneIsRefused) {
+  const std::vector<uint32_t> sky = Sky();
+  RunPicture runs(kW, kH, 1000);
+  ASSERT_TRUE(runs.AddRows(0, kH, sky.data(), kW));
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(runs.WriteTo(file));
+  const long length = std::ftell(file);
+  std::vector<unsigned char> bytes(static_cast<size_t>(length));
+  std::rewind(file);
+  ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
+  std::fclose(file);
+
+  auto readBack = [&](const std::vector<unsigned char>& content, int w, int h, RunPicture& into) {
+    std::FILE* f = std::tmpfile();
+    std::fwrite(content.data(), 1, content.size(), f);
+    std::rewind(f);
+    const bool ok = into.ReadFrom(f);
+    std::fclose(f);
+    return ok && into.Width() == w && into.Height() == h;
+  };
+  RunPicture back(kW, kH, 1000);
+  ASSERT_TRUE(readBack(bytes, kW, kH, back));
+  ASSERT_TRUE(back.Complete());
+  std::vector<uint32_t> pixels(sky.size(), 0);
+  back.Decode(0, kH, pixels.data(), kW);
+  EXPECT_EQ(pixels, sky);
+
+  struct Broken {
+    const char* what;
+    std::vector<unsigned char> content;
+    int w, h;
+  };
+  std::vector<unsigned char> cut(bytes.begin(), bytes.end() - 5);
+  std::vector<unsigned char> shifted = bytes;
+  shifted[16 + 4] ^= 1;  // the first run of the first row no longer starts at the left edge
+  std::vector<unsigned char> seeThrough = bytes;
+  seeThrough[16 + 4 + 7] = 0x7F;  // the first run's alpha
+  const Broken broken[] = {
+      {"cut short", cut, kW, kH},
+      {"another size", bytes, kW, kH + 1},
+      {"a run out of place", shifted, kW, kH},
+      {"a see-through run", seeThrough, kW, kH},
+  };
+  for (const Broken& b : broken) {
+    SCOPED_TRACE(b.what);
+    RunPicture into(b.w, b.h, 1000);
+    EXPECT_FALSE(readBack(b.content, b.w, b.h, into));
+    EXPECT_FALSE(into.Complete());
+    std::vector<uint32_t> left(static_cast<size_t>(b.w) * b.h, 0);
+    into.Decode(0, b.h, left.data(), b.w);
+    EXPECT_EQ(left, std::vector<uint32_t>(left.size(), 0u));
+  }
 }
 
 }  // namespace

@@ -351,9 +351,15 @@ TEST_F(SlicedCanvas, AnOpaqueBackdropReadBackFromTheDiskShowsTheSamePixels) {
     SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, ww, wh, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* plainRenderer = SDL_CreateSoftwareRenderer(plain);
     ASSERT_NE(plainRenderer, nullptr);
-    std::vector<Uint32> shown[3];
-    for (int start = 0; start < 3; ++start) {
-      SDL_Renderer* target = start < 2 ? windowRenderer : plainRenderer;
+    // Rasterised, read back, read back from a file of runs cut short, and the plain texture.
+    constexpr int kPlain = 3;
+    std::vector<Uint32> shown[4];
+    for (int start = 0; start < 4; ++start) {
+      SDL_Renderer* target = start < kPlain ? windowRenderer : plainRenderer;
+      if (start == 2) {
+        for (const auto& file : std::filesystem::directory_iterator(cacheFolder))
+          if (file.path().extension() == ".runs") std::filesystem::resize_file(file.path(), file.file_size() / 2);
+      }
       list = platform::DrawList{};
       platform::DrawListBuilder out(list, {static_cast<float>(ww), static_cast<float>(wh)});
       Vec2 all[4], corners[4];
@@ -362,7 +368,7 @@ TEST_F(SlicedCanvas, AnOpaqueBackdropReadBackFromTheDiskShowsTheSamePixels) {
       Corners(80, 60, static_cast<float>(c.w), static_cast<float>(c.h), corners);
       out.Quad(PictureOf(c.sprite, c.w, c.h), corners, c.tint, c.mirrored ? platform::Rect{1, 0, -1, 1} : platform::Rect{0, 0, 1, 1});
       platform::sdl::SdlDrawListRenderer drawer(target, nullptr, nullptr);
-      if (start < 2) drawer.Sprites().SetDiskCache(cacheFolder);
+      if (start < kPlain) drawer.Sprites().SetDiskCache(cacheFolder);
       drawer.Draw(list);
       shown[start].assign(static_cast<size_t>(ww) * wh, 0);
       ASSERT_EQ(SDL_RenderReadPixels(target, nullptr, SDL_PIXELFORMAT_ARGB8888, shown[start].data(), ww * 4), 0);
@@ -373,10 +379,10 @@ TEST_F(SlicedCanvas, AnOpaqueBackdropReadBackFromTheDiskShowsTheSamePixels) {
       EXPECT_EQ(shown[0][static_cast<size_t>(70) * ww + 90], 0xE7F5FFu);
       EXPECT_EQ(shown[0][static_cast<size_t>(10) * ww + 10], 0x336699u);  // beside the picture
     }
-    for (int start = 0; start < 2; ++start) {
-      SCOPED_TRACE(start == 0 ? "rasterised" : "read back from the disk");
+    for (int start = 0; start < kPlain; ++start) {
+      SCOPED_TRACE(start == 0 ? "rasterised" : start == 1 ? "read back from the disk" : "its file cut short");
       size_t differing = 0;
-      for (size_t i = 0; i < shown[2].size(); ++i) differing += shown[start][i] != shown[2][i];
+      for (size_t i = 0; i < shown[kPlain].size(); ++i) differing += shown[start][i] != shown[kPlain][i];
       EXPECT_EQ(differing, 0u);
     }
     SDL_DestroyRenderer(plainRenderer);

@@ -4,10 +4,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/log.h"
+#include "platform/sdl/whole_file.h"
 
 namespace platform::sdl {
 
@@ -91,9 +93,22 @@ SdlFontSource::Atlas& SdlFontSource::AtlasFor(int pixelSize, bool bold) {
   int cell = pixelSize * 3 / 2 + 2 * kPadding;
   atlas->width = NextPowerOfTwo(std::max(64, cell * 4));
   atlas->height = NextPowerOfTwo(std::max(64, cell));
-  if (TTF_Font* font = FontFor(pixelSize, bold)) {
+  const std::string stored = StoredPath(pixelSize, bold);
+  std::FILE* file = stored.empty() ? nullptr : std::fopen(stored.c_str(), "rb");
+  const bool read = file && ReadGlyphs(file, pixelSize, bold, atlas->stored);
+  if (file) std::fclose(file);
+  if (read) {
+    atlas->ascent = static_cast<float>(atlas->stored.ascent);
+    atlas->descent = static_cast<float>(atlas->stored.descent);
+  } else if (TTF_Font* font = FontFor(pixelSize, bold)) {
     atlas->ascent = static_cast<float>(TTF_FontAscent(font));
     atlas->descent = static_cast<float>(-TTF_FontDescent(font));
+    atlas->stored = StoredGlyphs{};
+    atlas->stored.pixelSize = pixelSize;
+    atlas->stored.bold = bold;
+    atlas->stored.ascent = TTF_FontAscent(font);
+    atlas->stored.descent = -TTF_FontDescent(font);
+    atlas->storedChanged = !stored.empty();
   } else {
     atlas->ascent = 0.8f * pixelSize;
     atlas->descent = 0.2f * pixelSize;
@@ -154,8 +169,21 @@ bool SdlFontSource::Pack(Atlas& atlas, int w, int h, int& x, int& y) {
 
 bool SdlFontSource::Paint(Atlas& atlas, char32_t codePoint, GlyphSlot& slot) {
   slot.painted = true;
+  if (!atlas.texture) return false;
+  StoredGlyph* stored = nullptr;
+  if (auto it = atlas.stored.glyphs.find(codePoint); it != atlas.stored.glyphs.end() && it->second.w == slot.w &&
+                                                      it->second.h == slot.h)
+    stored = &it->second;
+  if (stored && !stored->alpha.empty()) {
+    // White, with the alpha kept from an earlier run.
+    std::vector<Uint32> pixels(stored->alpha.size());
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (static_cast<Uint32>(stored->alpha[i]) << 24) | 0x00FFFFFFu;
+    SDL_Rect dst{slot.x, slot.y, slot.w, slot.h};
+    SDL_UpdateTexture(atlas.texture, &dst, pixels.data(), slot.w * 4);
+    return true;
+  }
   TTF_Font* font = FontFor(atlas.pixelSize, atlas.bold);
-  if (!font || !atlas.texture) return false;
+  if (!font) return false;
   SDL_Surface* glyph = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codePoint), SDL_Color{255, 255, 255, 255});
   if (!glyph) return false;
   SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, slot.w, slot.h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -165,8 +193,23 @@ bool SdlFontSource::Paint(Atlas& atlas, char32_t codePoint, GlyphSlot& slot) {
     // Parts of the slot outside the rendered glyph stay transparent (SDL clips the source).
     SDL_Rect src{slot.offsetX, slot.offsetY, slot.w, slot.h};
     SDL_BlitSurface(glyph, &src, cut, nullptr);
+    // White all over, as the glyph itself is, so that a filtered edge does not darken (and the
+    // pixels are the same when they come back from the disk).
+    if (!SDL_MUSTLOCK(cut))
+      for (int y = 0; y < slot.h; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(cut->pixels) + y * cut->pitch);
+        for (int x = 0; x < slot.w; ++x) row[x] |= 0x00FFFFFFu;
+      }
     SDL_Rect dst{slot.x, slot.y, slot.w, slot.h};
     SDL_UpdateTexture(atlas.texture, &dst, cut->pixels, cut->pitch);
+    if (stored && !_cacheFolder.empty() && !SDL_MUSTLOCK(cut)) {
+      stored->alpha.resize(static_cast<size_t>(slot.w) * static_cast<size_t>(slot.h));
+      for (int y = 0; y < slot.h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(cut->pixels) + y * cut->pitch);
+        for (int x = 0; x < slot.w; ++x) stored->alpha[static_cast<size_t>(y) * slot.w + x] = static_cast<uint8_t>(row[x] >> 24);
+      }
+      atlas.storedChanged = true;
+    }
     SDL_FreeSurface(cut);
   }
   SDL_FreeSurface(glyph);
@@ -182,17 +225,28 @@ GlyphInfo SdlFontSource::Glyph(char32_t codePoint, int pixelSize, bool bold) {
   atlas.lastFrame = _frame;
   if (auto it = atlas.glyphs.find(codePoint); it != atlas.glyphs.end()) return it->second.info;
 
-  TTF_Font* font = FontFor(pixelSize, bold);
-  if (!font) return fallback;
+  // Its metrics as an earlier run kept them, or else from the font (and kept for the next run).
+  const StoredGlyph* known = nullptr;
+  if (auto it = atlas.stored.glyphs.find(codePoint); it != atlas.stored.glyphs.end()) known = &it->second;
+  TTF_Font* font = known ? nullptr : FontFor(pixelSize, bold);
+  if (!known && !font) return fallback;
   GlyphSlot slot;
-  if (codePoint > 0x10FFFF || !TTF_GlyphIsProvided32(font, static_cast<Uint32>(codePoint))) {
+  const bool provided = known ? known->provided
+                              : codePoint <= 0x10FFFF && TTF_GlyphIsProvided32(font, static_cast<Uint32>(codePoint));
+  if (!known) {
+    StoredGlyph fresh;
+    fresh.provided = provided;
+    if (provided) TTF_GlyphMetrics32(font, static_cast<Uint32>(codePoint), &fresh.minX, &fresh.maxX, &fresh.minY, &fresh.maxY, &fresh.advance);
+    known = &(atlas.stored.glyphs[codePoint] = std::move(fresh));
+    atlas.storedChanged = !_cacheFolder.empty();
+  }
+  if (!provided) {
     // A letter the font lacks shows as a question mark rather than a hole.
     if (codePoint != U'?') slot.info = Glyph(U'?', pixelSize, bold);
     atlas.glyphs[codePoint] = slot;
     return slot.info;
   }
-  int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-  TTF_GlyphMetrics32(font, static_cast<Uint32>(codePoint), &minX, &maxX, &minY, &maxY, &advance);
+  const int minX = known->minX, maxX = known->maxX, minY = known->minY, maxY = known->maxY, advance = known->advance;
   slot.info.advance = static_cast<float>(advance);
   if (IsBlank(codePoint) || maxX <= minX || maxY <= minY) {
     atlas.glyphs[codePoint] = slot;
@@ -213,7 +267,7 @@ GlyphInfo SdlFontSource::Glyph(char32_t codePoint, int pixelSize, bool bold) {
   }
   // SDL_ttf draws a glyph with its pen at x = max(0, -minX) and its baseline at the ascent.
   const int penX = minX < 0 ? -minX : 0;
-  const int baseline = TTF_FontAscent(font);
+  const int baseline = static_cast<int>(atlas.ascent);
   slot.x = x + kPadding;
   slot.y = y + kPadding;
   slot.w = w;
@@ -232,7 +286,49 @@ GlyphInfo SdlFontSource::Glyph(char32_t codePoint, int pixelSize, bool bold) {
   slot.info.visible = true;
   atlas.unpainted = true;
   atlas.glyphs[codePoint] = slot;
+  StoredGlyph& keep = atlas.stored.glyphs[codePoint];
+  if (keep.w != w || keep.h != h) {
+    keep.w = w;
+    keep.h = h;
+    keep.alpha.clear();
+    atlas.storedChanged = !_cacheFolder.empty();
+  }
   return slot.info;
+}
+
+void SdlFontSource::SetDiskCache(std::string folder) {
+  _cacheFolder.clear();
+  if (folder.empty() || _regularPath.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!std::filesystem::is_directory(folder, ec)) return;
+  _cacheFolder = std::move(folder);
+  // The font files as they are now: another version of the font makes other files.
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const std::string& text) {
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  };
+  for (const std::string& path : {_regularPath, _boldPath}) {
+    if (path.empty()) continue;
+    std::error_code e;
+    const auto bytes = std::filesystem::file_size(path, e);
+    const auto written = std::filesystem::last_write_time(path, e);
+    mix(path + "|" + std::to_string(bytes) + "|" + std::to_string(written.time_since_epoch().count()));
+  }
+  _fontStamp = h;
+}
+
+std::string SdlFontSource::StoredPath(int pixelSize, bool bold) const {
+  if (_cacheFolder.empty()) return {};
+  char name[64];
+  std::snprintf(name, sizeof name, "%016llx-%d%s.glyphs", static_cast<unsigned long long>(_fontStamp), pixelSize,
+                bold ? "b" : "r");
+  return (std::filesystem::path(_cacheFolder) / name).string();
+}
+
+void SdlFontSource::WriteStored(const Atlas& atlas) const {
+  const std::string path = StoredPath(atlas.pixelSize, atlas.bold);
+  if (!path.empty()) WriteWhole(path, 0, [&](std::FILE* f) { return WriteGlyphs(f, atlas.stored); });
 }
 
 float SdlFontSource::Ascent(int pixelSize, bool bold) {
@@ -277,6 +373,11 @@ size_t SdlFontSource::PixelBytes() const {
 }
 
 void SdlFontSource::EndFrame() {
+  for (auto& [key, atlas] : _atlases) {
+    if (!atlas->storedChanged) continue;
+    atlas->storedChanged = false;
+    WriteStored(*atlas);
+  }
   if (PixelBytes() > _budget) {
     std::vector<Atlas*> idle;
     for (auto& [key, atlas] : _atlases)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/sdl/glyph_file.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -51,6 +52,12 @@ class SdlFontSource final : public FontSource {
   // Drops every texture (the renderer is going away); atlases paint again on the next use.
   void ReleaseTextures();
   size_t PixelBytes() const;
+  // Keeps the glyphs of each size and face in this folder too (made if missing; "" turns it
+  // off), so that the next start lays out and paints its text without opening the font. Call
+  // after Open; the files belong to the font files Open found (their size and time).
+  void SetDiskCache(std::string folder);
+  // Whether a face of the font has been opened in this run (every glyph came from the disk if not).
+  bool OpenedAFace() const { return _faces[0].font || _faces[1].font; }
 
  private:
   struct GlyphSlot {
@@ -73,6 +80,8 @@ class SdlFontSource final : public FontSource {
     bool full = false;               // warned once: no room at the largest size
     uint64_t lastFrame = 0;
     float ascent = 0, descent = 0;
+    StoredGlyphs stored;             // what the disk holds (and will hold) of this size and face
+    bool storedChanged = false;      // written back at the end of the frame
   };
   struct FontKey {
     int size;
@@ -89,6 +98,9 @@ class SdlFontSource final : public FontSource {
   // Renders the glyph and uploads its pixels into its slot of the texture.
   bool Paint(Atlas& atlas, char32_t codePoint, GlyphSlot& slot);
   void DropTexture(Atlas& atlas);
+  // The file of the glyphs of a size and face ("" without a disk cache).
+  std::string StoredPath(int pixelSize, bool bold) const;
+  void WriteStored(const Atlas& atlas) const;
 
   std::string _regularPath;
   std::string _boldPath;
@@ -102,6 +114,8 @@ class SdlFontSource final : public FontSource {
   Face _faces[2];  // regular, bold
   std::map<FontKey, std::unique_ptr<Atlas>> _atlases;
   bool _ttfReady = false;
+  std::string _cacheFolder;
+  uint64_t _fontStamp = 0;  // names the font files the stored glyphs were made from
 };
 
 }  // namespace platform::sdl

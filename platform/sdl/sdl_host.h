@@ -47,7 +47,11 @@ class SdlHost {
   // Where warnings of pictures and text go from now on (the world's log).
   void SetLog(Log* log);
   // Keeps rasterised pictures in this folder between runs ("" keeps them in memory only).
-  void SetPictureCache(std::string folder) { _pictureCache = std::move(folder); }
+  // Where pictures and the font's glyphs are kept between runs (after the font is open).
+  void SetPictureCache(std::string folder) {
+    _pictureCache = std::move(folder);
+    _font.SetDiskCache(_pictureCache);
+  }
   SdlFontSource& Font() { return _font; }
   SdlAudioOutput& Audio() { return _audio; }
   // The drawable size in pixels (what the world calls its screen size).

@@ -18,6 +18,7 @@
 #include "platform/draw_list.h"
 #include "platform/sdl/sdl_image_library.h"
 #include "platform/sdl/run_picture.h"
+#include "platform/sdl/whole_file.h"
 #include "platform/log.h"
 #include "platform/sprite.h"
 
@@ -239,20 +240,6 @@ bool PeekBand(const std::string& path, int w, int h, bool& opaque) {
   std::fclose(f);
   opaque = ok && header[3] != 0;
   return ok;
-}
-
-// Written beside and renamed over, so that a reader never meets half a file. `tag` tells apart
-// the temporary files of writers working side by side.
-template <class Write>
-void WriteWhole(const std::string& path, uintptr_t tag, Write write) {
-  const std::string temporary = path + ".tmp" + std::to_string(tag);
-  FILE* f = std::fopen(temporary.c_str(), "wb");
-  if (!f) return;
-  bool ok = write(f);
-  ok = std::fclose(f) == 0 && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(temporary, path, ec);
-  if (!ok || ec) std::filesystem::remove(temporary, ec);
 }
 
 void WriteBand(const std::string& path, const SDL_Surface* s, bool opaque) {

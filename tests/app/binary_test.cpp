@@ -248,13 +248,14 @@ INSTANTIATE_TEST_SUITE_P(OnTheDummyDisplay, BinaryWindow,
 
 TEST(Binary, AStillScreenIsNotPresentedAgainEveryFrame) {
   // Every tutorial seen: once its pieces have slid in (about two seconds), the addition screen
-  // does not move.
+  // does not move. Eight seconds in all, so that the still part dominates even on a loaded machine
+  // (where fewer frames are ticked while the pieces slide).
   fs::path dir = TempFolder("still");
   {
     std::ofstream(dir / "settings.txt") << "addTutorial=1\nsubTutorial=1\nmultTutorial=1\ndivTutorial=1\n"
                                            "compTutorial=1\nrythmTutorial=1\n";
   }
-  RunResult r = RunGame({"--screen", "Addition_2", "--window", "1920x1080", "--quit-after", "6", "--data-dir",
+  RunResult r = RunGame({"--screen", "Addition_2", "--window", "1920x1080", "--quit-after", "8", "--data-dir",
                          dir.string(), "--verbose"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   long long ticked = 0, presented = 0;

@@ -449,6 +449,89 @@ TEST(Font, AtlasPixelsAreGivenBackAndPaintedAgainInTheSamePlaces) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// The atlas of a size and face, painted, as pixels (every texel copied as it is), through
+// `renderer`, whose target must be at least as large.
+std::vector<Uint32> AtlasPixels(platform::sdl::SdlFontSource& font, SDL_Renderer* renderer, int size, bool bold, int& w, int& h) {
+  float su = 0, sv = 0;
+  SDL_Texture* atlas = font.AtlasTexture(renderer, size, bold, su, sv);
+  if (!atlas) return {};
+  SDL_QueryTexture(atlas, nullptr, nullptr, &w, &h);
+  std::vector<Uint32> pixels(static_cast<size_t>(w) * h, 0);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+  SDL_RenderClear(renderer);
+  SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_NONE);
+  const SDL_Rect area{0, 0, w, h};
+  SDL_RenderCopy(renderer, atlas, nullptr, &area);
+  SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+  SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
+  return pixels;
+}
+
+// Glyphs kept on disk by one run come back in the next with the same metrics, places and
+// pixels, without the font being opened; a file cut short is left aside and the font used.
+TEST(Font, GlyphsKeptOnDiskComeBackTheSameWithoutOpeningTheFont) {
+  ASSERT_EQ(SDL_setenv("SDL_VIDEODRIVER", "dummy", 1), 0);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  const std::string folder = testing::TempDir() + "/glyphs-" + std::to_string(getpid());
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  const std::u32string text = U"Sayı Yolu 123 İşĞ? \u2603";  // a snowman the font lacks
+  struct Run {
+    std::vector<platform::GlyphInfo> regular, bold;
+    std::vector<Uint32> pixels;
+    int w = 0, h = 0;
+    float ascent = 0, descent = 0;
+    bool opened = false;
+  };
+  auto run = [&]() {
+    Run r;
+    platform::sdl::SdlFontSource font;
+    EXPECT_TRUE(font.Open(FontFolder(), nullptr));
+    font.SetDiskCache(folder);
+    for (char32_t c : text) r.regular.push_back(font.Glyph(c, 40, false));
+    for (char32_t c : text) r.bold.push_back(font.Glyph(c, 36, true));
+    r.ascent = font.Ascent(40, false);
+    r.descent = font.Descent(36, true);
+    r.pixels = AtlasPixels(font, renderer, 40, false, r.w, r.h);
+    r.opened = font.OpenedAFace();
+    font.EndFrame();
+    return r;
+  };
+  auto same = [](const std::vector<platform::GlyphInfo>& a, const std::vector<platform::GlyphInfo>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i].advance != b[i].advance || a[i].minX != b[i].minX || a[i].maxX != b[i].maxX || a[i].minY != b[i].minY ||
+          a[i].maxY != b[i].maxY || a[i].u0 != b[i].u0 || a[i].v0 != b[i].v0 || a[i].u1 != b[i].u1 || a[i].v1 != b[i].v1 ||
+          a[i].visible != b[i].visible)
+        return false;
+    return true;
+  };
+  const Run first = run();
+  EXPECT_TRUE(first.opened);
+  ASSERT_FALSE(first.pixels.empty());
+  const Run second = run();
+  EXPECT_FALSE(second.opened) << "every glyph should have come from the disk";
+  EXPECT_TRUE(same(first.regular, second.regular));
+  EXPECT_TRUE(same(first.bold, second.bold));
+  EXPECT_EQ(first.ascent, second.ascent);
+  EXPECT_EQ(first.descent, second.descent);
+  EXPECT_EQ(second.w, first.w);
+  EXPECT_TRUE(second.pixels == first.pixels);
+
+  for (const auto& file : std::filesystem::directory_iterator(folder))
+    if (file.path().extension() == ".glyphs") std::filesystem::resize_file(file.path(), file.file_size() / 2);
+  const Run third = run();
+  EXPECT_TRUE(third.opened);
+  EXPECT_TRUE(same(first.regular, third.regular));
+  EXPECT_TRUE(third.pixels == first.pixels);
+  std::filesystem::remove_all(folder, ec);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 // ---------- audio ----------
 
 std::shared_ptr<platform::AudioClip> Tone(const char* name, float seconds) {

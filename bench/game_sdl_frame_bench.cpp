@@ -1,6 +1,7 @@
 // The busy frame of each screen (as in game_frame_bench) drawn for real: the game on the SDL
-// backend with the Andika font, the SDL software renderer drawing into a 1920 × 1080 surface on
-// SDL's dummy video driver (no display needed), as the screenshot mode draws. Each of 2,000
+// backend with the Andika font, the SDL software renderer drawing into a 1920 × 1080 window on
+// SDL's dummy video driver (no display needed), as the game draws on a machine without a GPU
+// (GAME_BENCH_SURFACE=1: into a surface of its own, as the screenshot mode draws). Each of 2,000
 // frames (GAME_BENCH_FRAMES) is timed twice: its logic plus draw list, and the whole frame with SDL drawing and
 // presenting it (SdlHost::PresentIfChanged, so a frame the same as the last one is not drawn
 // again, as in the application). Pictures are rasterised (on worker threads) and cached the first
@@ -15,6 +16,8 @@
 #include <cstdlib>
 #include <memory>
 #include <vector>
+
+#include <SDL.h>
 
 #include "bench/game_scenes.h"
 #include "platform/draw_list.h"
@@ -54,7 +57,8 @@ struct SdlGame {
 
   SdlGame() {
     platform::sdl::HostOptions options;
-    options.offscreen = true;
+    options.offscreen = std::getenv("GAME_BENCH_SURFACE") != nullptr;
+    if (!options.offscreen) SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
     options.width = 1920;
     options.height = 1080;
     if (std::string why = host.Start(options); !why.empty()) {

@@ -80,7 +80,7 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitUntil w) {
-  context->wait = RoutineState::Wait::Until;
+  context->outcome.wait = RoutineState::Wait::Until;
   state->until = std::move(w.predicate);
   return {};
 }
@@ -88,7 +88,7 @@ Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitUntil 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(const RoutineHandle& other) {
   // Waiting on nothing, or on a routine that has already ended, does not wait at all.
   if (!other.Running()) return {true};
-  context->wait = RoutineState::Wait::Other;
+  context->outcome.wait = RoutineState::Wait::Other;
   state->waitingOn = other.State();
   return {};
 }

@@ -86,15 +86,24 @@ struct RoutineState {
 struct RoutineSlot {
   Routine::Handle handle{};  // empty once finished
   double resumeAt = 0.0;       // Scaled / Realtime
-  // A wait never resumes in the frame it began. Only a routine started before the walk of its
-  // first frame needs this (the walk passes each entry once a frame, so a wait begun in the walk
-  // is not looked at again before the next one, whatever this says). Past every frame while the
-  // body runs inside its start (ending the routine then waits until the body returns) and once
-  // the routine has ended.
-  long long frameStarted = 0;
+  // The walk's first test, and for a one-frame wait its only one: the entry is resumed when this
+  // is below the frame. For a one-frame wait it is the frame the wait began in; for the others,
+  // that frame plus a large offset (they are tested apart); past every frame while the body runs
+  // inside its start and once the routine has ended. A wait never resumes in the frame it began,
+  // but only a routine started before the walk of that frame needs the frame for this: the walk
+  // passes each entry once, so a wait begun in it is not looked at again before the next frame.
+  long long gate = 0;
   RoutineState::Wait wait = RoutineState::Wait::None;
   bool stopped = false;
 };
+
+// Engine internal: what the body that has just run leaves for the scheduler, in two bytes that the
+// walk reads as one: nothing to do when they read {Frame, false}.
+struct RoutineOutcome {
+  RoutineState::Wait wait = RoutineState::Wait::Frame;  // the wait it has begun, or Ended
+  bool walkedStopped = false;  // the routine the walk is running was stopped while its body ran
+};
+static_assert(sizeof(RoutineOutcome) == 2);
 
 // Engine internal: the frame's clock as the waits read it, and the wait that the routine now
 // running has just begun. The body writes its wait here, in one place that stays in cache, and the
@@ -106,7 +115,7 @@ struct RoutineContext {
   long long frame = 0;
   double time = 0.0;
   double realTime = 0.0;
-  RoutineState::Wait wait = RoutineState::Wait::Frame;
+  RoutineOutcome outcome;
   double resumeAt = 0.0;
 };
 
@@ -139,7 +148,7 @@ struct Routine::promise_type {
   co::suspend_always initial_suspend() noexcept { return {}; }
   co::suspend_always final_suspend() noexcept {
     // Tells the scheduler at once, in the place it reads next anyway, that the body is done.
-    if (context) context->wait = RoutineState::Wait::Ended;
+    if (context) context->outcome.wait = RoutineState::Wait::Ended;
     return {};
   }
   void return_void() {}
@@ -155,12 +164,12 @@ struct Routine::promise_type {
     void await_resume() const noexcept {}
   };
   Suspend await_transform(WaitForSeconds w) {
-    context->wait = RoutineState::Wait::Scaled;
+    context->outcome.wait = RoutineState::Wait::Scaled;
     context->resumeAt = context->time + static_cast<double>(w.seconds);
     return {};
   }
   Suspend await_transform(WaitForSecondsRealtime w) {
-    context->wait = RoutineState::Wait::Realtime;
+    context->outcome.wait = RoutineState::Wait::Realtime;
     context->resumeAt = context->realTime + static_cast<double>(w.seconds);
     return {};
   }

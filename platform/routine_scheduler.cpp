@@ -1,6 +1,8 @@
 #include "platform/routine_scheduler.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -13,11 +15,25 @@ namespace {
 
 // Times are compared with a margin far below one frame, so that 30 frames of 1/60 s make 0.5 s.
 constexpr double kTimeEpsilon = 1e-6;
-// The start frame of an entry whose body runs inside its start, and of one that has ended: no
-// frame reaches either, so the walk skips both with the one test it makes anyway. (The entry the
-// walk is running is known by its index instead, which saves marking and unmarking it.)
+// The gate of an entry whose body runs inside its start, and of one that has ended: no frame
+// reaches either, so the walk skips both with the one test it makes anyway. (The entry the walk
+// is running is known by its place instead, which saves marking and unmarking it.)
 constexpr long long kRunning = std::numeric_limits<long long>::max();
 constexpr long long kEnded = kRunning - 1;
+// Added to the start frame of a wait that is not a one-frame one: no frame reaches it either.
+constexpr long long kOtherWait = 1LL << 62;
+
+// The two bytes of an outcome as one number (compiled to a single load).
+uint16_t Bits(const RoutineOutcome& outcome) {
+  uint16_t bits;
+  std::memcpy(&bits, &outcome, sizeof bits);
+  return bits;
+}
+
+// The gate of a wait of kind `wait` begun in `frame`.
+long long GateOf(RoutineState::Wait wait, long long frame) {
+  return wait == RoutineState::Wait::Frame ? frame : kOtherWait + frame;
+}
 
 }  // namespace
 
@@ -32,16 +48,20 @@ RoutineScheduler::~RoutineScheduler() {
   }
 }
 
-// Ends a routine: its frame goes unless its body is on the stack (then Run drops the frame once
-// the body has returned to it).
+// Ends a routine: its frame goes unless its body is on the stack (then Run, or the walk, drops the
+// frame once the body has returned to it).
 void RoutineScheduler::Finish(size_t index) {
   Slot& slot = SlotAt(index);
   RoutineState& state = StateAt(index);
   state.finished = true;
   slot.stopped = true;
   _anyEnded = true;
-  if (slot.frameStarted == kRunning || &slot == _walkSlot || !slot.handle) return;
-  slot.frameStarted = kEnded;
+  if (&slot == _walkSlot) {
+    _context.outcome.walkedStopped = true;  // the walk ends it once the body has suspended
+    return;
+  }
+  if (slot.gate == kRunning || !slot.handle) return;
+  slot.gate = kEnded;
   Routine::Handle h = slot.handle;
   slot.handle = {};
   // Destroying the frame runs its locals' destructors, which may start routines: `slot` is not
@@ -53,19 +73,19 @@ void RoutineScheduler::Finish(size_t index) {
 // or was stopped.
 [[gnu::always_inline]] inline void RoutineScheduler::Run(size_t index, long long frame) {
   Routine::Handle h = SlotAt(index).handle;
-  SlotAt(index).frameStarted = kRunning;
+  SlotAt(index).gate = kRunning;
   h.resume();
   const RoutineState::Wait next = TakeWait();
   Slot& slot = SlotAt(index);  // the body may have started routines and moved the list
   if (slot.stopped || next == RoutineState::Wait::Ended) {
-    slot.frameStarted = kEnded;
+    slot.gate = kEnded;
     Finish(index);
     return;
   }
   // Whatever the body waits on now began in this frame.
   slot.wait = next;
   slot.resumeAt = _context.resumeAt;
-  slot.frameStarted = frame;
+  slot.gate = GateOf(next, frame);
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
@@ -79,7 +99,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   h.promise().context = &_context;
   Slot slot;
   slot.handle = h;
-  slot.frameStarted = _context.frame;
+  slot.gate = kRunning;
   if (_walking) {
     _fresh.push_back(slot);
     _freshStates.push_back(state);
@@ -114,30 +134,32 @@ void RoutineScheduler::ResumeReady() {
   Slot* const slots = _slots.data();
   Slot* const end = slots + count;
   for (Slot* slot = slots; slot != end; ++slot) {
-    // Also skips the routines that have ended (and any whose body is on the stack).
-    if (slot->frameStarted >= frame) continue;
     // The one-frame wait is the straight path: resuming it costs little more than the call into
     // the body. The others are tested and run apart.
-    const RoutineState::Wait wait = slot->wait;
-    if (wait > RoutineState::Wait::Frame) [[unlikely]] {
-      const size_t index = static_cast<size_t>(slot - slots);
+    const long long gate = slot->gate;
+    if (gate >= frame) [[unlikely]] {
+      // Skips a one-frame wait begun in this frame, a routine that has ended (or whose body is on
+      // the stack) and any other wait begun in this frame: all of them lie outside
+      // [kOtherWait, kOtherWait + frame), which one unsigned test tells.
+      if (static_cast<unsigned long long>(gate - kOtherWait) >= static_cast<unsigned long long>(frame)) continue;
+      const RoutineState::Wait wait = slot->wait;
       if (wait == RoutineState::Wait::Scaled) {
         if (now < slot->resumeAt) continue;
       } else if (wait == RoutineState::Wait::Realtime) {
         if (nowReal < slot->resumeAt) continue;
-      } else if (!OtherWaitOver(index)) {
+      } else if (!OtherWaitOver(static_cast<size_t>(slot - slots))) {
         continue;
       }
-      ResumeWalked(index);
+      ResumeWalked(static_cast<size_t>(slot - slots));
       continue;
     }
-    // Run, with the entry kept in hand across the body. Its start frame stays as it is: it is
-    // below this frame, and the walk does not come back to it before the next one.
+    // Run, with the entry kept in hand across the body. Its gate stays as it is: it is below this
+    // frame, and the walk does not come back to it before the next one.
     const Routine::Handle h = slot->handle;
     _walkSlot = slot;
     h.resume();
-    // A new one-frame wait after a one-frame wait changes nothing in the entry.
-    if (_context.wait != RoutineState::Wait::Frame || slot->stopped) [[unlikely]]
+    // A new one-frame wait after a one-frame wait, and no stop, changes nothing in the entry.
+    if (Bits(_context.outcome) != Bits(RoutineOutcome{})) [[unlikely]]
       AfterWalkedBody(static_cast<size_t>(slot - slots));
     // _walkSlot still names this entry: only a condition or a finished wait's captures (in
     // OtherWaitOver) can run before the next body, and that clears it first.
@@ -167,13 +189,15 @@ void RoutineScheduler::ResumeWalked(size_t index) {
 // a one-frame wait), or ends the routine if it has returned or was stopped.
 void RoutineScheduler::AfterWalkedBody(size_t index) {
   Slot& slot = _slots[index];
-  const RoutineState::Wait next = TakeWait();
+  const RoutineState::Wait next = _context.outcome.wait;
+  _context.outcome = RoutineOutcome{};
   if (slot.stopped || next == RoutineState::Wait::Ended) {
     _walkSlot = nullptr;  // the body has suspended or returned: its frame may go now
     Finish(index);
     return;
   }
   slot.wait = next;
+  slot.gate = GateOf(next, _context.frame);
   if (next == RoutineState::Wait::Scaled || next == RoutineState::Wait::Realtime) slot.resumeAt = _context.resumeAt;
 }
 

@@ -40,9 +40,9 @@ class RoutineScheduler {
   void Run(size_t slot, long long frame);
   // The wait the body that has just suspended began; the context reads Frame again afterwards.
   RoutineState::Wait TakeWait() {
-    const RoutineState::Wait wait = _context.wait;
+    const RoutineState::Wait wait = _context.outcome.wait;
     if (wait != RoutineState::Wait::Frame) [[unlikely]]
-      _context.wait = RoutineState::Wait::Frame;
+      _context.outcome.wait = RoutineState::Wait::Frame;
     return wait;
   }
   [[gnu::noinline]] void ResumeWalked(size_t slot);

@@ -19,6 +19,8 @@ using platform::NextFrame;
 using platform::Routine;
 using platform::RoutineHandle;
 using platform::RoutineState;
+using platform::WaitForSeconds;
+using platform::WaitForSecondsRealtime;
 using platform::WaitUntil;
 using platform::World;
 
@@ -177,6 +179,179 @@ TEST_F(RoutinesStartedDuringTheWalk, ManyStartedByOneBodyAllResumeInCreationOrde
   std::vector<int> odd{-1, -2};
   for (int i = 1; i < kMany; i += 2) odd.push_back(i);
   EXPECT_EQ(order, odd);
+}
+
+// --- a body that starts a routine, then waits one frame ---
+
+struct StartedInsideCase {
+  const char* name;
+  char wait;             // the started routine's first wait: see Inner
+  long long spawnFrame;  // 0: inside the starter's own start; else during that frame's walk
+  int resumesAfter;      // frames after its start in which the started routine goes on; 0: never
+};
+
+class ABodyThatStartsARoutine : public RoutinesStartedDuringTheWalk,
+                                public testing::WithParamInterface<StartedInsideCase> {
+ protected:
+  Routine Inner(char wait, RoutineHandle forever) {
+    switch (wait) {
+      case 'S':
+        co_await WaitForSeconds(0.1f);  // six frames of 1/60 s
+        break;
+      case 'R':
+        co_await WaitForSecondsRealtime(0.1f);
+        break;
+      case 'U':
+        co_await WaitUntil([] { return true; });
+        break;
+      case 'O':
+        co_await forever;
+        break;
+      case 'F':
+        co_await NextFrame();
+        break;
+      default:
+        co_return;  // ends inside its start
+    }
+    Mark("inner");
+  }
+};
+
+TEST_P(ABodyThatStartsARoutine, KeepsItsOwnOneFrameWaitAndTheStartedOneKeepsItsWait) {
+  const StartedInsideCase& c = GetParam();
+  RoutineHandle forever = host.StartRoutine(Ticker("forever"));
+  host.StartRoutine(Ticker("outer", c.spawnFrame, [&] { host.StartRoutine(Inner(c.wait, forever)); }));
+  constexpr int kFrames = 9;
+  Frames(kFrames);
+  std::vector<std::string> expected;
+  for (long long f = 0; f <= kFrames; ++f) {
+    expected.push_back("forever@" + std::to_string(f));
+    expected.push_back("outer@" + std::to_string(f));
+    if (c.resumesAfter > 0 && f == c.spawnFrame + c.resumesAfter) expected.push_back("inner@" + std::to_string(f));
+  }
+  EXPECT_EQ(steps, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, ABodyThatStartsARoutine,
+                         testing::Values(StartedInsideCase{"SecondsDuringTheWalk", 'S', 2, 6},
+                                         StartedInsideCase{"RealSecondsDuringTheWalk", 'R', 2, 6},
+                                         StartedInsideCase{"ConditionDuringTheWalk", 'U', 2, 1},
+                                         StartedInsideCase{"AnotherRoutineDuringTheWalk", 'O', 2, 0},
+                                         StartedInsideCase{"EndingAtOnceDuringTheWalk", 'E', 2, 0},
+                                         StartedInsideCase{"NextFrameDuringTheWalk", 'F', 2, 1},
+                                         StartedInsideCase{"SecondsInsideItsStart", 'S', 0, 6},
+                                         StartedInsideCase{"ConditionInsideItsStart", 'U', 0, 1},
+                                         StartedInsideCase{"EndingAtOnceInsideItsStart", 'E', 0, 0}),
+                         [](const testing::TestParamInfo<StartedInsideCase>& info) { return info.param.name; });
+
+// One routine going from one kind of wait to another and back, each wait timed as if alone.
+TEST_F(RoutinesStartedDuringTheWalk, ChangingTheKindOfWaitKeepsEachWaitsTiming) {
+  bool open = false;
+  auto body = [&]() -> Routine {
+    co_await NextFrame();
+    Mark("frame");
+    co_await WaitForSeconds(0.1f);
+    Mark("seconds");
+    co_await NextFrame();
+    Mark("frame");
+    co_await WaitUntil([&] { return open; });
+    Mark("until");
+    co_await NextFrame();
+    Mark("frame");
+    co_await WaitForSecondsRealtime(0.05f);
+    Mark("real");
+    co_await NextFrame();
+    Mark("frame");
+  };
+  RoutineHandle h = host.StartRoutine(body());
+  Frames(10);
+  open = true;  // tested from frame 11
+  Frames(8);
+  EXPECT_EQ(steps, (std::vector<std::string>{"frame@1", "seconds@7", "frame@8", "until@11", "frame@12", "real@15",
+                                             "frame@16"}));
+  EXPECT_FALSE(h.Running());
+}
+
+// A routine stopped while its body runs in the walk goes on to its next wait, then ends there; the
+// routines after it in the list still resume in that frame.
+struct StoppedInsideCase {
+  const char* name;
+  char how;  // 'H' its own handle, 'A' its host's StopAllRoutines, 'N' a routine it starts
+};
+
+class ARoutineStoppedWhileItsBodyRuns : public RoutinesStartedDuringTheWalk,
+                                        public testing::WithParamInterface<StoppedInsideCase> {};
+
+TEST_P(ARoutineStoppedWhileItsBodyRuns, EndsAtItsNextWaitAndTheWalkGoesOn) {
+  Host& other = world.CreateRoot("Other").AddComponent<Host>();
+  int localsGone = 0;
+  RoutineHandle self;
+  auto stopsSelf = [this, &self]() -> Routine {
+    host.StopRoutine(self);
+    co_return;
+  };
+  auto body = [&]() -> Routine {
+    Local local{&localsGone};
+    co_await NextFrame();
+    switch (GetParam().how) {
+      case 'H':
+        host.StopRoutine(self);
+        break;
+      case 'A':
+        host.StopAllRoutines();
+        break;
+      default:
+        other.StartRoutine(stopsSelf());
+        break;
+    }
+    Mark("after stop");
+    EXPECT_EQ(localsGone, 0) << "the frame stays while its body runs";
+    co_await NextFrame();
+    Mark("never");
+  };
+  other.StartRoutine(Ticker("before"));
+  self = host.StartRoutine(body());
+  other.StartRoutine(Ticker("after"));
+  steps.clear();
+  Frames(3);
+  EXPECT_EQ(steps, (std::vector<std::string>{"before@1", "after stop@1", "after@1", "before@2", "after@2", "before@3",
+                                             "after@3"}));
+  EXPECT_FALSE(self.Running());
+  EXPECT_EQ(localsGone, 1);
+  EXPECT_EQ(world.Routines().RunningCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ARoutineStoppedWhileItsBodyRuns,
+                         testing::Values(StoppedInsideCase{"ByItsOwnHandle", 'H'},
+                                         StoppedInsideCase{"ByStoppingAllOfItsHost", 'A'},
+                                         StoppedInsideCase{"ByARoutineItStarts", 'N'}),
+                         [](const testing::TestParamInfo<StoppedInsideCase>& info) { return info.param.name; });
+
+// A condition stops the routine the walk ran just before it: that routine's body is no longer on
+// the stack, so its frame goes at once, as it does anywhere else.
+TEST_F(RoutinesStartedDuringTheWalk, StoppingTheRoutineWalkedJustBeforeEndsItsFrameAtOnce) {
+  int localsGone = 0;
+  int goneRightAfterStop = -1;
+  auto ticking = [&]() -> Routine {
+    Local local{&localsGone};
+    for (;;) co_await NextFrame();
+  };
+  RoutineHandle first = host.StartRoutine(ticking());
+  auto stopper = [&]() -> Routine {
+    co_await WaitUntil([&] {
+      if (world.FrameCount() == 2) {
+        host.StopRoutine(first);
+        goneRightAfterStop = localsGone;
+      }
+      return false;
+    });
+  };
+  host.StartRoutine(stopper());
+  Frames(3);
+  EXPECT_FALSE(first.Running());
+  EXPECT_EQ(goneRightAfterStop, 1);
+  EXPECT_EQ(localsGone, 1);
+  EXPECT_EQ(world.Routines().RunningCount(), 1);
 }
 
 // Something whose end stops every routine of a host: the last copy lives in a routine's condition.

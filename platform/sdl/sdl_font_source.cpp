@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -125,10 +126,13 @@ bool SdlFontSource::EnsureTexture(Atlas& atlas, SDL_Renderer* renderer) {
   atlas.textureHeight = atlas.height;
   SDL_SetTextureBlendMode(atlas.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(atlas.texture, SDL_ScaleModeLinear);
-  // A new texture's pixels are undefined on some renderers: cleared a few rows at a time.
+  // A new texture's pixels are undefined on some renderers: cleared a few rows at a time. The
+  // software renderer's textures are surfaces, made cleared.
+  SDL_RendererInfo info;
+  const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
   constexpr int kRows = 32;
-  std::vector<Uint32> clear(static_cast<size_t>(atlas.width) * kRows, 0u);
-  for (int y = 0; y < atlas.height; y += kRows) {
+  std::vector<Uint32> clear(software ? 0 : static_cast<size_t>(atlas.width) * kRows, 0u);
+  for (int y = 0; !software && y < atlas.height; y += kRows) {
     SDL_Rect rows{0, y, atlas.width, std::min(kRows, atlas.height - y)};
     SDL_UpdateTexture(atlas.texture, &rows, clear.data(), atlas.width * 4);
   }

@@ -79,7 +79,7 @@ void AppendSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, 
 }  // namespace
 
 SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer, SdlFontSource* font, Log* log)
-    : _renderer(renderer), _font(font), _sprites(renderer, log) {
+    : _renderer(renderer), _font(font), _sprites(renderer, log), _text(renderer) {
   SDL_RendererInfo info;
   _software = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
 }
@@ -248,6 +248,94 @@ bool SdlDrawListRenderer::DrawRuns(const DrawList& list, const uint32_t* six, Ru
   return true;
 }
 
+bool SdlDrawListRenderer::DrawAsRaster(const DrawList& list, const DrawCommand& command, const uint32_t* indices) {
+  const uint32_t count = command.indexCount;
+  if (count < 3 || count % 3 != 0) return false;
+  // One colour, and some glyph not upright: only such text is dear to draw.
+  const DrawVertex& first = list.vertices[indices[0]];
+  bool upright = count % 6 == 0;
+  for (uint32_t i = 0; upright && i < count; i += 6) {
+    const DrawVertex* six[6];
+    for (int k = 0; k < 6; ++k) six[k] = &list.vertices[indices[i + static_cast<uint32_t>(k)]];
+    RectShape r{};
+    upright = ShapeOf(six, r);
+  }
+  if (upright) return false;
+  float x0 = std::round(first.x), y0 = std::round(first.y), x1 = x0, y1 = y0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const DrawVertex& d = list.vertices[indices[i]];
+    if (!(d.color == first.color)) return false;
+    x0 = std::fmin(x0, std::round(d.x)), x1 = std::fmax(x1, std::round(d.x));
+    y0 = std::fmin(y0, std::round(d.y)), y1 = std::fmax(y1, std::round(d.y));
+  }
+  if (!(x1 - x0 >= 1.0f && y1 - y0 >= 1.0f && x1 - x0 <= 4096.0f && y1 - y0 <= 4096.0f)) return false;
+  const int x = static_cast<int>(x0), y = static_cast<int>(y0), w = static_cast<int>(x1 - x0), h = static_cast<int>(y1 - y0);
+  // The look: the atlas's glyphs, the colour, and every vertex where it lies within the label.
+  uint64_t key = _font->AtlasSignature(command.fontPixelSize, command.bold);
+  auto mix = [&key](float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int i = 0; i < 4; ++i, bits >>= 8) key = (key ^ (bits & 0xFFu)) * 1099511628211ull;
+  };
+  for (float v : {first.color.r, first.color.g, first.color.b, first.color.a}) mix(v);
+  for (uint32_t i = 0; i < count; ++i) {
+    const DrawVertex& d = list.vertices[indices[i]];
+    mix(std::round(d.x) - x0);
+    mix(std::round(d.y) - y0);
+    mix(d.u);
+    mix(d.v);
+  }
+  bool worthMaking = false;
+  SDL_Texture* raster = _text.Find(key, w, h, worthMaking);
+  if (!raster && worthMaking) raster = MakeRaster(list, command, indices, key, x, y, w, h);
+  if (!raster) return false;
+  const SDL_Rect dst{x, y, w, h};
+  SDL_RenderCopy(_renderer, raster, nullptr, &dst);
+  return true;
+}
+
+SDL_Texture* SdlDrawListRenderer::MakeRaster(const DrawList& list, const DrawCommand& command, const uint32_t* indices,
+                                             uint64_t key, int x, int y, int w, int h) {
+  float scaleU = 1.0f, scaleV = 1.0f;
+  SDL_Texture* atlas = _font->AtlasTexture(_renderer, command.fontPixelSize, command.bold, scaleU, scaleV);
+  if (!atlas) return nullptr;
+  SDL_Texture* target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!target) return nullptr;
+  SDL_Rect clip{};
+  const bool clipped = SDL_RenderIsClipEnabled(_renderer);
+  if (clipped) SDL_RenderGetClipRect(_renderer, &clip);
+  FlushTriangles(nullptr);
+  // The label alone, onto transparent pixels, as it would be drawn in place.
+  SDL_SetRenderTarget(_renderer, target);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+  SDL_RenderClear(_renderer);
+  int aw = 1, ah = 1;
+  SDL_QueryTexture(atlas, nullptr, nullptr, &aw, &ah);
+  const float uMin = 0.5f / static_cast<float>(aw), uMax = 1.0f - uMin;
+  const float vMin = 0.5f / static_cast<float>(ah), vMax = 1.0f - vMin;
+  for (uint32_t i = 0; i + 3 <= command.indexCount; i += 3) {
+    SDL_Vertex tri[3];
+    for (int k = 0; k < 3; ++k) {
+      const DrawVertex& d = list.vertices[indices[i + static_cast<uint32_t>(k)]];
+      const float u = d.u * scaleU, t = d.v * scaleV;
+      tri[k].position = SDL_FPoint{std::round(d.x) - static_cast<float>(x), std::round(d.y) - static_cast<float>(y)};
+      tri[k].color = ToSdl(d.color);
+      tri[k].tex_coord = SDL_FPoint{u < uMin ? uMin : (u > uMax ? uMax : u), t < vMin ? vMin : (t > vMax ? vMax : t)};
+    }
+    AppendSplit(tri[0], tri[1], tri[2], 0, _triangles);
+  }
+  FlushTriangles(atlas);
+  std::vector<uint32_t> drawn(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
+  const bool read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, drawn.data(), w * 4) == 0;
+  SDL_SetRenderTarget(_renderer, nullptr);
+  SDL_RenderSetClipRect(_renderer, clipped ? &clip : nullptr);
+  SDL_DestroyTexture(target);
+  if (!read) return nullptr;
+  const SDL_Color c = ToSdl(list.vertices[indices[0]].color);
+  return _text.Make(key, w, h, drawn, (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b);
+}
+
 bool SdlDrawListRenderer::DrawFlat(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, const SDL_Color& tint) {
   const FlatLines* flat = _sprites.Flat(texture);
   if (!flat) return false;
@@ -297,24 +385,10 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
   for (const DrawCommand& command : list.commands) {
     if (command.indexCount == 0) continue;
     if (static_cast<size_t>(command.firstIndex) + command.indexCount > list.indices.size()) continue;
-    SDL_Texture* texture = nullptr;
-    RunPicture* runs = nullptr;
-    float scaleU = 1.0f, scaleV = 1.0f;
-    if (command.kind == DrawCommand::Kind::Picture) {
-      if (!command.sprite) continue;
-      runs = _sprites.Runs(*command.sprite, command.rasterWidth, command.rasterHeight);
-      if (!runs) texture = _sprites.Texture(*command.sprite, command.rasterWidth, command.rasterHeight);
-      if (!texture && !runs) continue;
-    } else if (command.kind == DrawCommand::Kind::Glyphs) {
-      if (!_font) continue;
-      texture = _font->AtlasTexture(_renderer, command.fontPixelSize, command.bold, scaleU, scaleV);
-      if (!texture) continue;
-    }
     const uint32_t* indices = list.indices.data() + command.firstIndex;
     bool valid = true;
     for (uint32_t i = 0; i < command.indexCount; ++i) valid = valid && indices[i] < vertexCount;
     if (!valid) continue;
-
     if (command.clipped) {
       // Whole pixels that cover the clip rectangle; an empty clip hides the command.
       int x0 = static_cast<int>(std::floor(command.clip.x));
@@ -328,6 +402,21 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
     } else if (clipping) {
       SDL_RenderSetClipRect(_renderer, nullptr);
       clipping = false;
+    }
+
+    SDL_Texture* texture = nullptr;
+    RunPicture* runs = nullptr;
+    float scaleU = 1.0f, scaleV = 1.0f;
+    if (command.kind == DrawCommand::Kind::Picture) {
+      if (!command.sprite) continue;
+      runs = _sprites.Runs(*command.sprite, command.rasterWidth, command.rasterHeight);
+      if (!runs) texture = _sprites.Texture(*command.sprite, command.rasterWidth, command.rasterHeight);
+      if (!texture && !runs) continue;
+    } else if (command.kind == DrawCommand::Kind::Glyphs) {
+      if (!_font) continue;
+      if (_software && DrawAsRaster(list, command, indices)) continue;
+      texture = _font->AtlasTexture(_renderer, command.fontPixelSize, command.bold, scaleU, scaleV);
+      if (!texture) continue;
     }
 
     // Glyph quads are the atlas's own pixel size: on whole pixels every texel lands on one pixel.
@@ -381,6 +470,7 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
   }
   if (clipping) SDL_RenderSetClipRect(_renderer, nullptr);
   _sprites.EndFrame();
+  _text.EndFrame();
   if (_font) _font->EndFrame();
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/draw_list.h"
 #include "platform/sdl/sdl_sprite_cache.h"
+#include "platform/sdl/text_raster_cache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -37,6 +38,7 @@ class SdlDrawListRenderer {
   // Clears the target and draws the list (window pixels, top-left origin); does not present.
   void Draw(const DrawList& list);
   SdlSpriteCache& Sprites() { return _sprites; }
+  TextRasterCache& TextRasters() { return _text; }
 
  private:
   // Draws two triangles (six indices) as one fill or copy when they make an upright rectangle
@@ -45,6 +47,11 @@ class SdlDrawListRenderer {
   bool DrawAsRect(const DrawList& list, const uint32_t* six, SDL_Texture* texture, float scaleU, float scaleV,
                   const Sprite* sprite);
   void FlushTriangles(SDL_Texture* texture);
+  // Draws a label of one colour with glyphs that are not upright (curved text) from its picture,
+  // made once it has stayed the same (software renderer); false when it is not drawn.
+  bool DrawAsRaster(const DrawList& list, const DrawCommand& command, const uint32_t* indices);
+  SDL_Texture* MakeRaster(const DrawList& list, const DrawCommand& command, const uint32_t* indices, uint64_t key, int x,
+                          int y, int w, int h);
   // Draws two triangles (six indices) as the runs' fills when they show the whole picture the
   // right way round at its own size; false when they do not (nothing drawn).
   bool DrawRuns(const DrawList& list, const uint32_t* six, RunPicture& runs);
@@ -58,6 +65,7 @@ class SdlDrawListRenderer {
   SDL_Renderer* _renderer;
   SdlFontSource* _font;
   SdlSpriteCache _sprites;
+  TextRasterCache _text;
   bool _software = false;
   std::vector<SDL_Vertex> _triangles;
   std::vector<FlatFill> _fills;

@@ -322,6 +322,25 @@ void SdlFontSource::SetDiskCache(std::string folder) {
   _fontStamp = h;
 }
 
+uint64_t SdlFontSource::AtlasSignature(int pixelSize, bool bold) {
+  uint64_t h = 1469598103934665603ull ^ _fontStamp;
+  auto mix = [&h](int64_t v) {
+    for (int i = 0; i < 8; ++i, v >>= 8) h = (h ^ static_cast<uint8_t>(v)) * 1099511628211ull;
+  };
+  mix(pixelSize);
+  mix(bold ? 1 : 0);
+  auto it = _atlases.find(FontKey{pixelSize, bold});
+  if (it == _atlases.end()) return h;
+  for (const auto& [codePoint, slot] : it->second->glyphs) {
+    mix(static_cast<int64_t>(codePoint));
+    mix(slot.x);
+    mix(slot.y);
+    mix(slot.w);
+    mix(slot.h);
+  }
+  return h;
+}
+
 std::string SdlFontSource::StoredPath(int pixelSize, bool bold) const {
   if (_cacheFolder.empty()) return {};
   char name[64];

@@ -56,6 +56,9 @@ class SdlFontSource final : public FontSource {
   // off), so that the next start lays out and paints its text without opening the font. Call
   // after Open; the files belong to the font files Open found (their size and time).
   void SetDiskCache(std::string folder);
+  // What the atlas of a size and face holds where (the font files, and each glyph's slot): two
+  // runs whose labels lay out alike give the same number.
+  uint64_t AtlasSignature(int pixelSize, bool bold);
   // Whether a face of the font has been opened in this run (every glyph came from the disk if not).
   bool OpenedAFace() const { return _faces[0].font || _faces[1].font; }
 

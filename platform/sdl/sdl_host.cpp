@@ -154,6 +154,7 @@ void SdlHost::EnsureDrawer() {
   if (_drawer) return;
   _drawer = std::make_unique<SdlDrawListRenderer>(_renderer, &_font, _log);
   _drawer->Sprites().SetDiskCache(_pictureCache);
+  _drawer->TextRasters().SetDiskFolder(_pictureCache);
 }
 
 bool SdlHost::PresentIfChanged(const DrawList& list) {

@@ -362,9 +362,9 @@ void SdlSpriteCache::SetDiskCache(std::string folder, size_t budgetBytes) {
   size_t total = 0;
   for (const auto& entry : std::filesystem::directory_iterator(_diskFolder, ec)) {
     const std::string path = entry.path().string();
-    // Bands, runs and the font's glyphs share the folder and its budget.
+    // Bands, runs, the font's glyphs and curved labels share the folder and its budget.
     if (path.find(".band") == std::string::npos && path.find(".runs") == std::string::npos &&
-        path.find(".glyphs") == std::string::npos)
+        path.find(".glyphs") == std::string::npos && path.find(".text") == std::string::npos)
       continue;
     std::error_code e;
     const size_t bytes = static_cast<size_t>(entry.file_size(e));

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -179,6 +180,80 @@ TEST_F(Canvas, AWholePictureAPixelLargerThanItsRasterIsDrawnTexelForPixel) {
   EXPECT_EQ(Pixel(99, 50), 0x0000FFu);
   EXPECT_EQ(Pixel(100, 50), 0x00FF00u);
   EXPECT_EQ(Pixel(199, 99), 0x00FF00u);
+}
+
+// Curved text on the software renderer is drawn from a picture of its own once its look has
+// stayed: the picture shows what the sheared glyphs show, comes back from the disk the same, and
+// a label that keeps changing is drawn as it is, never kept.
+TEST_F(Canvas, CurvedTextKeptAsAPictureLooksAsItsGlyphsDo) {
+  platform::sdl::SdlFontSource font;
+  ASSERT_TRUE(font.Open(NUMBERPATH_ASSETS_DIR, nullptr));
+  const std::string folder = testing::TempDir() + "/curved-" + std::to_string(getpid());
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  // "Sayı Yolu" along a curve: each glyph's left and right edges raised by different amounts.
+  auto label = [&](float lift) {
+    platform::DrawList out;
+    platform::DrawListBuilder b(out, {kW, kH});
+    DrawCommand glyphs;
+    glyphs.kind = DrawCommand::Kind::Glyphs;
+    glyphs.fontPixelSize = 80;
+    glyphs.bold = true;
+    float pen = 150;
+    for (char32_t ch : std::u32string(U"Sayı Yolu")) {
+      const platform::GlyphInfo g = font.Glyph(ch, 80, true);
+      if (g.visible) {
+        auto rise = [&](float x) { return lift * std::sin((x - 150.0f) / 300.0f); };
+        const float left = pen + g.minX, right = pen + g.maxX, bottom = 400 + g.minY, top = 400 + g.maxY;
+        const Vec2 c[4] = {{left, bottom + rise(left)}, {right, bottom + rise(right)}, {right, top + rise(right)},
+                           {left, top + rise(left)}};
+        b.Quad(glyphs, c, Color::Hex(0xE5704A), platform::Rect{g.u0, g.v0, g.u1 - g.u0, g.v1 - g.v0});
+      }
+      pen += g.advance;
+    }
+    return out;
+  };
+  auto shown = [&]() {
+    std::vector<Uint32> pixels(static_cast<size_t>(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) pixels[static_cast<size_t>(y) * kW + x] = Pixel(x, y);
+    return pixels;
+  };
+  const platform::DrawList curved = label(60), nothing;
+  // Seen first in a later frame: drawn glyph by glyph, the reference.
+  std::vector<Uint32> direct;
+  {
+    platform::sdl::SdlDrawListRenderer drawer(renderer, &font, nullptr);
+    drawer.Draw(nothing);
+    drawer.Draw(curved);
+    direct = shown();
+    EXPECT_EQ(drawer.TextRasters().Count(), 0u);
+  }
+  std::vector<Uint32> kept[2];
+  for (int start = 0; start < 2; ++start) {
+    platform::sdl::SdlDrawListRenderer drawer(renderer, &font, nullptr);
+    drawer.TextRasters().SetDiskFolder(folder);
+    drawer.Draw(curved);
+    EXPECT_EQ(drawer.TextRasters().Count(), 1u);
+    kept[start] = shown();
+  }
+  int largest = 0, inked = 0;
+  for (size_t i = 0; i < direct.size(); ++i) {
+    inked += direct[i] != 0;
+    for (int shift = 0; shift < 24; shift += 8)
+      largest = std::max(largest, std::abs(static_cast<int>((direct[i] >> shift) & 0xFF) - static_cast<int>((kept[0][i] >> shift) & 0xFF)));
+  }
+  EXPECT_GT(inked, 2000);
+  EXPECT_LE(largest, 2);
+  EXPECT_TRUE(kept[1] == kept[0]) << "read back from the disk";
+  {
+    // A label whose curve moves every frame is not kept.
+    platform::sdl::SdlDrawListRenderer drawer(renderer, &font, nullptr);
+    drawer.Draw(nothing);
+    for (int frame = 1; frame <= 4; ++frame) drawer.Draw(label(10.0f * frame));
+    EXPECT_EQ(drawer.TextRasters().Count(), 0u);
+  }
+  std::filesystem::remove_all(folder, ec);
 }
 
 // A card drawn sliced: a rounded frame whose edges and centre are flat along the way they

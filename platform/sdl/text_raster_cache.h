@@ -1,0 +1,57 @@
+#pragma once
+// Curved text on the software renderer. Its glyphs are sheared triangles, which that renderer
+// tints and blends at some seventy instructions a pixel (an upright glyph is a copy). A label of
+// one colour that looks the same in two drawn frames in a row (or in the first frame drawn) is
+// drawn once into a picture of its own and copied from then on; the picture is kept on disk too
+// (its alpha and its colour), so the next start shows the menu's title from it at once. A label
+// that keeps changing is drawn as it is.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform::sdl {
+
+class TextRasterCache {
+ public:
+  explicit TextRasterCache(SDL_Renderer* renderer) : _renderer(renderer) {}
+  ~TextRasterCache();
+  TextRasterCache(const TextRasterCache&) = delete;
+  TextRasterCache& operator=(const TextRasterCache&) = delete;
+
+  // Keeps the pictures in this folder too ("" keeps them in memory only).
+  void SetDiskFolder(std::string folder) { _folder = std::move(folder); }
+  // The picture of the label that looks as `key` says, w × h pixels, from memory or the disk; or
+  // null, and then whether that look has lasted long enough to be made into one (Make).
+  SDL_Texture* Find(uint64_t key, int w, int h, bool& worthMaking);
+  // Makes the picture from the label drawn alone onto transparent pixels (ARGB, w × h): its alpha,
+  // in `rgb` (0xRRGGBB). Null if no texture could be made.
+  SDL_Texture* Make(uint64_t key, int w, int h, const std::vector<uint32_t>& drawn, uint32_t rgb);
+  // Forgets the looks not seen this frame and gives back the pictures not drawn for a while.
+  void EndFrame();
+  size_t Count() const { return _pictures.size(); }
+
+ private:
+  struct Picture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    uint64_t lastFrame = 0;
+  };
+  std::string PathOf(uint64_t key, int w, int h) const;
+  SDL_Texture* Upload(int w, int h, const std::vector<uint8_t>& alpha, uint32_t rgb);
+
+  SDL_Renderer* _renderer;
+  std::string _folder;
+  uint64_t _frame = 1;
+  std::map<uint64_t, Picture> _pictures;
+  // How many frames in a row each look not yet made has been seen (the last frame it was seen).
+  std::map<uint64_t, std::pair<int, uint64_t>> _seen;
+  std::set<uint64_t> _notOnDisk;
+};
+
+}  // namespace platform::sdl

@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "platform/address_sanitizer.h"
 #include "platform/component.h"
 #include "platform/routine_scheduler.h"
 #include "platform/world.h"
@@ -24,17 +25,8 @@ Routine::~Routine() {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPoolFrames = false;  // every frame its own allocation, so misuse is caught
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPoolFrames = false;
-#else
-constexpr bool kPoolFrames = true;
-#endif
-#else
-constexpr bool kPoolFrames = true;
-#endif
+// Under AddressSanitizer every frame is its own allocation, so misuse is caught.
+constexpr bool kPoolFrames = !kAddressSanitized;
 
 // Free blocks of routine frames by size class (multiples of one cache line), linked through their
 // first bytes. Routines live on the interface thread only, so the pool takes no lock. Blocks are

@@ -1,0 +1,61 @@
+#include "platform/sdl/sdl_ttf_library.h"
+
+#include <SDL.h>
+
+#include <string>
+
+namespace platform::sdl {
+
+namespace {
+
+#if defined(_WIN32)
+constexpr const char* kLibraryNames[] = {"SDL2_ttf.dll"};
+#elif defined(__APPLE__)
+constexpr const char* kLibraryNames[] = {"libSDL2_ttf-2.0.0.dylib", "SDL2_ttf.framework/SDL2_ttf"};
+#else
+constexpr const char* kLibraryNames[] = {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so"};
+#endif
+
+template <class Function>
+bool Load(void* handle, const char* name, Function& out) {
+  out = reinterpret_cast<Function>(SDL_LoadFunction(handle, name));
+  return out != nullptr;
+}
+
+}  // namespace
+
+const TtfLibrary* Ttf() {
+  static bool tried = false;
+  static TtfLibrary library{};
+  static bool loaded = false;
+  static std::string missing;
+  if (!tried) {
+    tried = true;
+    for (const char* name : kLibraryNames) {
+      void* handle = SDL_LoadObject(name);
+      if (!handle) {
+        if (missing.empty()) missing = SDL_GetError();
+        continue;
+      }
+      // Kept open for the rest of the run.
+      TtfLibrary& l = library;
+      loaded = Load(handle, "TTF_Init", l.Init) && Load(handle, "TTF_WasInit", l.WasInit) &&
+               Load(handle, "TTF_Quit", l.Quit) && Load(handle, "TTF_OpenFont", l.OpenFont) &&
+               Load(handle, "TTF_CloseFont", l.CloseFont) && Load(handle, "TTF_SetFontStyle", l.SetFontStyle) &&
+               Load(handle, "TTF_SetFontHinting", l.SetFontHinting) && Load(handle, "TTF_SetFontSize", l.SetFontSize) &&
+               Load(handle, "TTF_FontAscent", l.FontAscent) && Load(handle, "TTF_FontDescent", l.FontDescent) &&
+               Load(handle, "TTF_GlyphIsProvided32", l.GlyphIsProvided32) &&
+               Load(handle, "TTF_GlyphMetrics32", l.GlyphMetrics32) &&
+               Load(handle, "TTF_RenderGlyph32_Blended", l.RenderGlyph32Blended);
+      if (loaded) break;
+      missing = std::string(name) + " lacks a function the game uses";
+    }
+  }
+  if (!loaded) {
+    SDL_SetError("the font library SDL2_ttf is not available (%s)", missing.c_str());
+    return nullptr;
+  }
+  return &library;
+}
+
+}  // namespace platform::sdl

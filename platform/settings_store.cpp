@@ -9,6 +9,7 @@
 
 #include "platform/format.h"
 #include "platform/log.h"
+#include "platform/read_file.h"
 
 namespace platform {
 
@@ -85,23 +86,6 @@ std::string FormatSettingsText(const std::map<std::string, int>& values) {
 // --- file store ---
 
 namespace {
-
-enum class ReadResult { Missing, Ok, Unreadable };
-
-ReadResult ReadWholeFile(const std::string& path, std::string& text) {
-  std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
-  if (ec || !fs::exists(st)) return fs::exists(st) ? ReadResult::Unreadable : ReadResult::Missing;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return ReadResult::Unreadable;
-  text.clear();
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  return failed ? ReadResult::Unreadable : ReadResult::Ok;
-}
 
 bool WriteAll(int fd, const std::string& text) {
   size_t done = 0;

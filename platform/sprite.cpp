@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <vector>
+
+#include "platform/read_file.h"
 
 namespace platform {
 
@@ -69,11 +69,8 @@ std::vector<float> Numbers(const std::string& text) {
 }
 
 bool ReadSvg(const std::string& path, Sprite& sprite) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
+  std::string text;
+  if (ReadWholeFile(path, text) != ReadResult::Ok) return false;
   const size_t open = text.find("<svg");
   if (open == std::string::npos) return false;
   const size_t close = text.find('>', open);

@@ -10,9 +10,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <filesystem>
-#include <fstream>
 #include <thread>
-#include <sstream>
 #include <vector>
 
 #include "platform/draw_list.h"
@@ -20,6 +18,7 @@
 #include "platform/sdl/run_picture.h"
 #include "platform/sdl/whole_file.h"
 #include "platform/log.h"
+#include "platform/read_file.h"
 #include "platform/sprite.h"
 
 namespace platform::sdl {
@@ -299,11 +298,9 @@ SdlSpriteCache::~SdlSpriteCache() {
 const std::string* SdlSpriteCache::SvgText(const Sprite& sprite) {
   auto it = _svgText.find(&sprite);
   if (it != _svgText.end()) return &it->second;
-  std::ifstream in(sprite.path, std::ios::binary);
-  if (!in) return nullptr;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return &_svgText.emplace(&sprite, text.str()).first->second;
+  std::string text;
+  if (ReadWholeFile(sprite.path, text) != ReadResult::Ok) return nullptr;
+  return &_svgText.emplace(&sprite, std::move(text)).first->second;
 }
 
 SDL_Texture* SdlSpriteCache::Rasterise(const Sprite& sprite, int width, int height) {

@@ -5,17 +5,11 @@
 #include <mutex>
 #include <string>
 
+#include "platform/sdl/sdl_shared_library.h"
+
 namespace platform::sdl {
 
 namespace {
-
-#if defined(_WIN32)
-constexpr const char* kLibraryNames[] = {"SDL2_image.dll"};
-#elif defined(__APPLE__)
-constexpr const char* kLibraryNames[] = {"libSDL2_image-2.0.0.dylib", "SDL2_image.framework/SDL2_image"};
-#else
-constexpr const char* kLibraryNames[] = {"libSDL2_image-2.0.so.0", "libSDL2_image.so"};
-#endif
 
 struct ImageLibrary {
   using LoadSizedSvgFunction = SDL_Surface* (*)(SDL_RWops*, int, int);
@@ -29,23 +23,14 @@ const ImageLibrary& Library() {
   static ImageLibrary library;
   static std::once_flag opened;
   std::call_once(opened, [] {
-    for (const char* name : kLibraryNames) {
-      void* handle = SDL_LoadObject(name);
-      if (!handle) {
-        if (library.missing.empty()) library.missing = SDL_GetError();
-        continue;
-      }
-      // Kept open for the rest of the run.
-      library.loadSizedSvg = reinterpret_cast<ImageLibrary::LoadSizedSvgFunction>(SDL_LoadFunction(handle, "IMG_LoadSizedSVG_RW"));
-      library.savePng = reinterpret_cast<ImageLibrary::SavePngFunction>(SDL_LoadFunction(handle, "IMG_SavePNG"));
-      if (library.loadSizedSvg && library.savePng) {
-        library.missing.clear();
-        return;
-      }
-      library.loadSizedSvg = nullptr;
-      library.savePng = nullptr;
-      library.missing = std::string(name) + " lacks IMG_LoadSizedSVG_RW or IMG_SavePNG";
-    }
+    void* handle = OpenSdlLibrary("SDL2_image", library.missing);
+    if (!handle) return;
+    library.loadSizedSvg = reinterpret_cast<ImageLibrary::LoadSizedSvgFunction>(SDL_LoadFunction(handle, "IMG_LoadSizedSVG_RW"));
+    library.savePng = reinterpret_cast<ImageLibrary::SavePngFunction>(SDL_LoadFunction(handle, "IMG_SavePNG"));
+    if (library.loadSizedSvg && library.savePng) return;
+    library.loadSizedSvg = nullptr;
+    library.savePng = nullptr;
+    library.missing = "SDL2_image lacks IMG_LoadSizedSVG_RW or IMG_SavePNG";
   });
   return library;
 }

@@ -4,17 +4,11 @@
 
 #include <string>
 
+#include "platform/sdl/sdl_shared_library.h"
+
 namespace platform::sdl {
 
 namespace {
-
-#if defined(_WIN32)
-constexpr const char* kLibraryNames[] = {"SDL2_ttf.dll"};
-#elif defined(__APPLE__)
-constexpr const char* kLibraryNames[] = {"libSDL2_ttf-2.0.0.dylib", "SDL2_ttf.framework/SDL2_ttf"};
-#else
-constexpr const char* kLibraryNames[] = {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so"};
-#endif
 
 template <class Function>
 bool Load(void* handle, const char* name, Function& out) {
@@ -31,13 +25,7 @@ const TtfLibrary* Ttf() {
   static std::string missing;
   if (!tried) {
     tried = true;
-    for (const char* name : kLibraryNames) {
-      void* handle = SDL_LoadObject(name);
-      if (!handle) {
-        if (missing.empty()) missing = SDL_GetError();
-        continue;
-      }
-      // Kept open for the rest of the run.
+    if (void* handle = OpenSdlLibrary("SDL2_ttf", missing)) {
       TtfLibrary& l = library;
       loaded = Load(handle, "TTF_Init", l.Init) && Load(handle, "TTF_WasInit", l.WasInit) &&
                Load(handle, "TTF_Quit", l.Quit) && Load(handle, "TTF_OpenFont", l.OpenFont) &&
@@ -47,8 +35,7 @@ const TtfLibrary* Ttf() {
                Load(handle, "TTF_GlyphIsProvided32", l.GlyphIsProvided32) &&
                Load(handle, "TTF_GlyphMetrics32", l.GlyphMetrics32) &&
                Load(handle, "TTF_RenderGlyph32_Blended", l.RenderGlyph32Blended);
-      if (loaded) break;
-      missing = std::string(name) + " lacks a function the game uses";
+      if (!loaded) missing = "SDL2_ttf lacks a function the game uses";
     }
   }
   if (!loaded) {

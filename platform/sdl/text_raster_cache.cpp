@@ -34,7 +34,8 @@ SDL_Texture* TextRasterCache::Upload(int w, int h, const std::vector<uint8_t>& a
   SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!texture) return nullptr;
   std::vector<uint32_t> pixels(alpha.size());
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = alpha[i] ? (static_cast<uint32_t>(alpha[i]) << 24) | rgb : 0u;
+  // The colour under every texel, the clear ones too: a blend gives them no weight.
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (static_cast<uint32_t>(alpha[i]) << 24) | rgb;
   SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   return texture;

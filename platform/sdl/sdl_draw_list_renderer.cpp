@@ -10,6 +10,7 @@
 #include "platform/sdl/flat_lines.h"
 #include "platform/sdl/run_picture.h"
 #include "platform/sdl/sdl_font_source.h"
+#include "platform/sdl/sdl_renderer_kind.h"
 #include "platform/sprite.h"
 
 namespace platform::sdl {
@@ -80,8 +81,7 @@ void AppendSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, 
 
 SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer, SdlFontSource* font, Log* log)
     : _renderer(renderer), _font(font), _sprites(renderer, log), _text(renderer) {
-  SDL_RendererInfo info;
-  _software = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+  _software = IsSoftwareRenderer(renderer);
 }
 
 SdlDrawListRenderer::~SdlDrawListRenderer() {
@@ -304,7 +304,6 @@ SDL_Texture* SdlDrawListRenderer::MakeRaster(const DrawList& list, const DrawCom
   SDL_Rect clip{};
   const bool clipped = SDL_RenderIsClipEnabled(_renderer);
   if (clipped) SDL_RenderGetClipRect(_renderer, &clip);
-  FlushTriangles(nullptr);
   // The label alone, onto transparent pixels, as it would be drawn in place.
   SDL_SetRenderTarget(_renderer, target);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/log.h"
+#include "platform/sdl/sdl_renderer_kind.h"
 #include "platform/sdl/sdl_ttf_library.h"
 #include "platform/sdl/whole_file.h"
 
@@ -133,8 +133,7 @@ bool SdlFontSource::EnsureTexture(Atlas& atlas, SDL_Renderer* renderer) {
   SDL_SetTextureScaleMode(atlas.texture, SDL_ScaleModeLinear);
   // A new texture's pixels are undefined on some renderers: cleared a few rows at a time. The
   // software renderer's textures are surfaces, made cleared.
-  SDL_RendererInfo info;
-  const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+  const bool software = IsSoftwareRenderer(renderer);
   constexpr int kRows = 32;
   std::vector<Uint32> clear(software ? 0 : static_cast<size_t>(atlas.width) * kRows, 0u);
   for (int y = 0; !software && y < atlas.height; y += kRows) {

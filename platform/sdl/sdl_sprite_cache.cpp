@@ -16,6 +16,7 @@
 #include "platform/draw_list.h"
 #include "platform/sdl/sdl_image_library.h"
 #include "platform/sdl/run_picture.h"
+#include "platform/sdl/sdl_renderer_kind.h"
 #include "platform/sdl/whole_file.h"
 #include "platform/log.h"
 #include "platform/read_file.h"
@@ -284,8 +285,7 @@ SdlSpriteCache::SdlSpriteCache(SDL_Renderer* renderer, Log* log, size_t budgetBy
   // The software renderer copies a picture in the window's own format with a plain memcpy, and
   // converts every other pixel on the way: an opaque picture (a backdrop) is kept in that format
   // when it is the one whose bytes are ARGB's with the alpha left unread.
-  SDL_RendererInfo info;
-  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0)
+  if (IsSoftwareRenderer(renderer))
     if (SDL_Window* window = SDL_RenderGetWindow(renderer))
       if (SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888) _opaqueFormat = SDL_PIXELFORMAT_RGB888;
 }

@@ -33,6 +33,25 @@ using platform::InputEvent;
 using platform::Vec2;
 using Kind = platform::InputEvent::Kind;
 
+// The software renderer over a w × h surface on the dummy video driver, for as long as it lives.
+struct SoftwareTarget {
+  SDL_Surface* target = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool video = false;
+  SoftwareTarget(int w, int h) {
+    video = SDL_setenv("SDL_VIDEODRIVER", "dummy", 1) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (video) target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (target) renderer = SDL_CreateSoftwareRenderer(target);
+  }
+  ~SoftwareTarget() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (target) SDL_FreeSurface(target);
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  SoftwareTarget(const SoftwareTarget&) = delete;
+  SoftwareTarget& operator=(const SoftwareTarget&) = delete;
+};
+
 // ---------- culture ----------
 
 TEST(Culture, LanguageAndCountryJoinWithADash) {
@@ -201,10 +220,9 @@ TEST(SvgSizing, GradientFractionsOfTheShapesBoxBecomePercentages) {
 }
 
 TEST(SvgSizing, APictureRasterisesAtTheAskedSizeWithoutKeepingItsAspect) {
-  ASSERT_EQ(SDL_setenv("SDL_VIDEODRIVER", "dummy", 1), 0);
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  SoftwareTarget canvas(64, 64);
+  ASSERT_TRUE(canvas.renderer) << SDL_GetError();
+  SDL_Renderer* renderer = canvas.renderer;
   ASSERT_NE(renderer, nullptr);
   std::string path = testing::TempDir() + "/wide-" + std::to_string(getpid()) + ".svg";
   FILE* f = std::fopen(path.c_str(), "w");
@@ -248,9 +266,6 @@ TEST(SvgSizing, APictureRasterisesAtTheAskedSizeWithoutKeepingItsAspect) {
     platform::Sprite missing{"missing", testing::TempDir() + "/nothing.svg", {1, 1}, {}};
     EXPECT_EQ(cache.Texture(missing, 10, 10), nullptr);
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(target);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 SDL_Surface* Rasterise(const std::string& text, int w, int h) {
@@ -296,10 +311,9 @@ TEST(SvgSizing, APictureCutIntoBandsMatchesItWhole) {
 }
 
 TEST(SvgSizing, PicturesRasterisedOnceComeBackFromTheDiskOnTheNextStart) {
-  ASSERT_EQ(SDL_setenv("SDL_VIDEODRIVER", "dummy", 1), 0);
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  SoftwareTarget canvas(8, 8);
+  ASSERT_TRUE(canvas.renderer) << SDL_GetError();
+  SDL_Renderer* renderer = canvas.renderer;
   // Named after the process: another run's folder must not be read back as this one's.
   const std::string dir = testing::TempDir() + "/picture-cache-" + std::to_string(getpid());
   const std::string path = testing::TempDir() + "/cached-" + std::to_string(getpid()) + ".svg";
@@ -326,7 +340,7 @@ TEST(SvgSizing, PicturesRasterisedOnceComeBackFromTheDiskOnTheNextStart) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer, t, &src, &dst);
     SDL_RenderPresent(renderer);
-    return static_cast<Uint32*>(target->pixels)[0] & 0xFFFFFF;
+    return static_cast<Uint32*>(canvas.target->pixels)[0] & 0xFFFFFF;
   };
   {
     platform::sdl::SdlSpriteCache first(renderer, nullptr);
@@ -371,9 +385,6 @@ TEST(SvgSizing, PicturesRasterisedOnceComeBackFromTheDiskOnTheNextStart) {
   size_t left = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) left += static_cast<size_t>(entry.file_size());
   EXPECT_LE(left, 1u);
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(target);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // ---------- text ----------
@@ -419,10 +430,9 @@ TEST(Font, WithoutTheFontFileTextKeepsItsPlaceButDrawsNothing) {
 }
 
 TEST(Font, AtlasPixelsAreGivenBackAndPaintedAgainInTheSamePlaces) {
-  ASSERT_EQ(SDL_setenv("SDL_VIDEODRIVER", "dummy", 1), 0);
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  SoftwareTarget canvas(16, 16);
+  ASSERT_TRUE(canvas.renderer) << SDL_GetError();
+  SDL_Renderer* renderer = canvas.renderer;
   {
     platform::sdl::SdlFontSource font(1);  // a budget of one byte: every idle atlas is given back
     ASSERT_TRUE(font.Open(FontFolder(), nullptr));
@@ -444,9 +454,6 @@ TEST(Font, AtlasPixelsAreGivenBackAndPaintedAgainInTheSamePlaces) {
     EXPECT_LE(after.u1 * su, 1.0f);
     EXPECT_LE(after.v1 * sv, 1.0f);
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(target);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // The atlas of a size and face, painted, as pixels (every texel copied as it is), through
@@ -470,10 +477,9 @@ std::vector<Uint32> AtlasPixels(platform::sdl::SdlFontSource& font, SDL_Renderer
 // Glyphs kept on disk by one run come back in the next with the same metrics, places and
 // pixels, without the font being opened; a file cut short is left aside and the font used.
 TEST(Font, GlyphsKeptOnDiskComeBackTheSameWithoutOpeningTheFont) {
-  ASSERT_EQ(SDL_setenv("SDL_VIDEODRIVER", "dummy", 1), 0);
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  SoftwareTarget canvas(1024, 1024);
+  ASSERT_TRUE(canvas.renderer) << SDL_GetError();
+  SDL_Renderer* renderer = canvas.renderer;
   const std::string folder = testing::TempDir() + "/glyphs-" + std::to_string(getpid());
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
@@ -527,9 +533,6 @@ TEST(Font, GlyphsKeptOnDiskComeBackTheSameWithoutOpeningTheFont) {
   EXPECT_TRUE(same(first.regular, third.regular));
   EXPECT_TRUE(third.pixels == first.pixels);
   std::filesystem::remove_all(folder, ec);
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(target);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // ---------- audio ----------

@@ -26,6 +26,16 @@ using platform::Color;
 using platform::DrawCommand;
 using platform::Vec2;
 
+// Writes an SVG picture for a test, one file per test process (the tests of a suite run side by
+// side); its path, or "" if it cannot be written.
+std::string WriteSvg(const std::string& stem, const char* svg) {
+  const std::string path = testing::TempDir() + "/" + stem + "-" + std::to_string(getpid()) + ".svg";
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return {};
+  const bool written = std::fputs(svg, f) >= 0;
+  return std::fclose(f) == 0 && written ? path : std::string();
+}
+
 struct Canvas : testing::Test {
   static constexpr int kW = 1200, kH = 800;
   SDL_Surface* target = nullptr;
@@ -40,14 +50,10 @@ struct Canvas : testing::Test {
     target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer = SDL_CreateSoftwareRenderer(target);
     ASSERT_NE(renderer, nullptr);
-    // One file per test process: the tests of this suite run side by side.
-    path = testing::TempDir() + "/halves-" + std::to_string(getpid()) + ".svg";
-    FILE* f = std::fopen(path.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><rect width=\"50\" height=\"100\" "
-               "fill=\"#0000ff\"/><rect x=\"50\" width=\"50\" height=\"100\" fill=\"#00ff00\"/></svg>",
-               f);
-    std::fclose(f);
+    path = WriteSvg("halves",
+                    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><rect width=\"50\" height=\"100\" "
+                    "fill=\"#0000ff\"/><rect x=\"50\" width=\"50\" height=\"100\" fill=\"#00ff00\"/></svg>");
+    ASSERT_FALSE(path.empty());
     halves = platform::Sprite{"halves", path, {100, 100}, {}};
   }
   void TearDown() override {
@@ -267,16 +273,13 @@ struct SlicedCanvas : Canvas {
 
   void SetUp() override {
     Canvas::SetUp();
-    cardPath = testing::TempDir() + "/card-" + std::to_string(getpid()) + ".svg";
     cacheFolder = testing::TempDir() + "/card-cache-" + std::to_string(getpid());
-    FILE* f = std::fopen(cardPath.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\" data-slice=\"30 30 30 30\">"
-               "<rect x=\"4\" y=\"8\" width=\"92\" height=\"90\" rx=\"22\" fill=\"#1a3366\" opacity=\"0.4\"/>"
-               "<rect x=\"4\" y=\"3\" width=\"92\" height=\"90\" rx=\"22\" fill=\"#ffffff\" stroke=\"#cc6633\" "
-               "stroke-width=\"5\"/></svg>",
-               f);
-    std::fclose(f);
+    cardPath = WriteSvg("card",
+                        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\" data-slice=\"30 30 30 30\">"
+                        "<rect x=\"4\" y=\"8\" width=\"92\" height=\"90\" rx=\"22\" fill=\"#1a3366\" opacity=\"0.4\"/>"
+                        "<rect x=\"4\" y=\"3\" width=\"92\" height=\"90\" rx=\"22\" fill=\"#ffffff\" stroke=\"#cc6633\" "
+                        "stroke-width=\"5\"/></svg>");
+    ASSERT_FALSE(cardPath.empty());
     card = platform::Sprite{"card", cardPath, {kSide, kSide}, {kBorder, kBorder, kBorder, kBorder}};
   }
   void TearDown() override {
@@ -392,13 +395,10 @@ TEST_F(SlicedCanvas, StretchedSlicesLookTheSameAsStretchedCopies) {
 // texture shows on a renderer of a surface: whole, tinted and see-through, mirrored (from a
 // texture made of its runs).
 TEST_F(SlicedCanvas, AnOpaqueBackdropReadBackFromTheDiskShowsTheSamePixels) {
-  const std::string drawnPath = testing::TempDir() + "/backdrop-" + std::to_string(getpid()) + ".svg";
-  FILE* f = std::fopen(drawnPath.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fputs("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 640 480\"><rect width=\"640\" height=\"480\" "
-             "fill=\"#e7f5ff\"/><circle cx=\"320\" cy=\"240\" r=\"150\" fill=\"#ffcc66\"/></svg>",
-             f);
-  std::fclose(f);
+  const std::string drawnPath =
+      WriteSvg("backdrop", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 640 480\"><rect width=\"640\" "
+                           "height=\"480\" fill=\"#e7f5ff\"/><circle cx=\"320\" cy=\"240\" r=\"150\" fill=\"#ffcc66\"/></svg>");
+  ASSERT_FALSE(drawnPath.empty());
   struct Case {
     const char* name;
     platform::Sprite sprite;

@@ -46,12 +46,7 @@ class Swatch final : public Graphic {
 class DrawCullTest : public testing::Test {
  protected:
   DrawCullTest()
-      : view(scene.Place(scene.root, "view", {960, 540}, {1000, 300})), content(view.CreateChild("content")) {
-    view.AddComponent<RectClip>();
-    content.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
-    content.SetPivot({0.0f, 0.5f});
-    content.SetSizeDelta({3000, 300});
-    content.SetAnchoredPosition({0, 0});
+      : view(scene.Place(scene.root, "view", {960, 540}, {1000, 300})), content(scene.WideContent(view, 3000)) {
     scroll = &view.AddComponent<ScrollView>();
     scroll->content = &content;
     scene.Frames();

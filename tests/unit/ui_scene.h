@@ -74,6 +74,17 @@ class Scene {
     n.AddComponent<Image>();
     return n;
   }
+  // Makes `view` clip, and gives it content `width` wide and as high as the view, its left edge
+  // at the view's (the content of a scroll view that the test adds next).
+  Node& WideContent(Node& view, float width) {
+    view.AddComponent<RectClip>();
+    Node& content = view.CreateChild("content");
+    content.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+    content.SetPivot({0.0f, 0.5f});
+    content.SetSizeDelta({width, view.SizeDelta().y});
+    content.SetAnchoredPosition({0, 0});
+    return content;
+  }
   EventRecorder& Record(Node& n, std::vector<std::string>& log) {
     auto& r = n.AddComponent<EventRecorder>();
     r.log = &log;

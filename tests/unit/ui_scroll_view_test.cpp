@@ -18,12 +18,7 @@ class ScrollViewTest : public testing::Test {
  protected:
   // A 1000 wide viewport centred on the screen (left edge at 460) over 3000 wide content.
   ScrollViewTest()
-      : view(scene.Place(scene.root, "view", {960, 540}, {1000, 300})), content(view.CreateChild("content")) {
-    view.AddComponent<RectClip>();
-    content.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
-    content.SetPivot({0.0f, 0.5f});
-    content.SetSizeDelta({3000, 300});
-    content.SetAnchoredPosition({0, 0});
+      : view(scene.Place(scene.root, "view", {960, 540}, {1000, 300})), content(scene.WideContent(view, 3000)) {
     content.AddComponent<Image>();
     scroll = &view.AddComponent<ScrollView>();
     scroll->content = &content;

@@ -27,6 +27,7 @@ class RunPicture {
   bool AddRows(int top, int count, const uint32_t* pixels, int pitch);
   // True once every row has come.
   bool Complete() const { return _rowsIn == _height; }
+  bool HasRow(int y) const { return y >= 0 && y < _height && _rowIn[static_cast<size_t>(y)]; }
   // The picture as rectangles of one colour, in picture pixels from its top-left corner: the
   // runs of each row, stacked where a row repeats the runs of the one above. Complete pictures.
   const std::vector<FlatFill>& Fills();

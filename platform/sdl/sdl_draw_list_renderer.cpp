@@ -79,9 +79,46 @@ void AppendSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, 
 
 }  // namespace
 
-SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer, SdlFontSource* font, Log* log)
-    : _renderer(renderer), _font(font), _sprites(renderer, log), _text(renderer) {
+SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer, SdlFontSource* font, Log* log, SDL_Surface* surface)
+    : _renderer(renderer), _font(font), _sprites(renderer, log), _text(renderer), _surface(surface) {
   _software = IsSoftwareRenderer(renderer);
+  // The software renderer's pixels are 32-bit ARGB or XRGB: pictures are blended into them here,
+  // from spans of the pixels that show, rather than through textures.
+  if (_software) {
+    uint32_t format = SDL_PIXELFORMAT_UNKNOWN;
+    if (_surface) format = _surface->format->format;
+    else if (SDL_Window* window = SDL_RenderGetWindow(renderer)) format = SDL_GetWindowPixelFormat(window);
+    _direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+  }
+  _sprites.KeepSpans(_direct);
+  _text.KeepSpans(_direct);
+}
+
+void SdlDrawListRenderer::FindTarget() {
+  _target = DirectTarget{};
+  if (!_direct) return;
+  // The window's surface is the one its software renderer draws into (made again on a resize,
+  // when the renderer is next used: after the clear).
+  SDL_Surface* s = _surface;
+  if (!s)
+    if (SDL_Window* window = SDL_RenderGetWindow(_renderer)) s = SDL_GetWindowSurface(window);
+  int w = 0, h = 0;
+  if (!s || SDL_MUSTLOCK(s) || !s->pixels || s->pitch % 4 != 0 || SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 ||
+      w != s->w || h != s->h)
+    return;
+  const uint32_t format = s->format->format;
+  if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return;
+  _target = DirectTarget{static_cast<uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h, format == SDL_PIXELFORMAT_ARGB8888};
+}
+
+void SdlDrawListRenderer::SetClip(const SDL_Rect* rect) {
+  SDL_RenderSetClipRect(_renderer, rect);
+  _clip = rect ? PixelBox{rect->x, rect->y, rect->w, rect->h} : PixelBox{0, 0, _target.width, _target.height};
+}
+
+void SdlDrawListRenderer::DrawSpans(const SpanPicture& spans, const SDL_Rect& src, int x, int y, const SDL_Color& tint) {
+  SDL_RenderFlush(_renderer);  // what the renderer has queued lies under the picture
+  spans.Draw(_target, _clip, x, y, PixelBox{src.x, src.y, src.w, src.h}, Tint{tint.r, tint.g, tint.b, tint.a});
 }
 
 SdlDrawListRenderer::~SdlDrawListRenderer() {
@@ -160,8 +197,8 @@ bool NearestIsExact(const Sprite* sprite, const SDL_Rect& src, const SDL_FRect& 
 
 }  // namespace
 
-bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, SDL_Texture* texture, float scaleU,
-                                     float scaleV, const Sprite* sprite) {
+bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, SDL_Texture* texture,
+                                     const SpanPicture* spans, float scaleU, float scaleV, const Sprite* sprite) {
   const DrawVertex* v[6];
   for (int i = 0; i < 6; ++i) v[i] = &list.vertices[six[i]];
   RectShape r{};
@@ -174,14 +211,15 @@ bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, 
   const SDL_FRect exactDst{x0, y0, std::round(r.x1) - x0, std::round(r.y1) - y0};
   if (exactDst.w <= 0 || exactDst.h <= 0) return true;
   const SDL_Color color = ToSdl(v[0]->color);
-  if (!texture) {
+  if (!texture && !spans) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(_renderer, &exactDst);
     return true;
   }
   int tw = 1, th = 1;
-  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  if (spans) tw = spans->Width(), th = spans->Height();
+  else SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
   float su0 = r.u0 * scaleU * static_cast<float>(tw), su1 = r.u1 * scaleU * static_cast<float>(tw);
   float sv0 = r.v0 * scaleV * static_cast<float>(th), sv1 = r.v1 * scaleV * static_cast<float>(th);
   int flip = SDL_FLIP_NONE;
@@ -205,6 +243,14 @@ bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, 
       std::fabs(dst.h - static_cast<float>(th)) <= 1.0f) {
     dst.w = static_cast<float>(tw);
     dst.h = static_cast<float>(th);
+  }
+  if (spans) {
+    if (flip != SDL_FLIP_NONE || !_target.pixels) return false;
+    if (dst.w == static_cast<float>(src.w) && dst.h == static_cast<float>(src.h)) {
+      if (color.a != 0) DrawSpans(*spans, src, static_cast<int>(dst.x), static_cast<int>(dst.y), color);
+      return true;
+    }
+    return NearestIsExact(sprite, src, dst, tw, th) && DrawFlat(spans, src, dst, color);
   }
   // Texel for pixel, the filter does not matter (and changing it would flush the queue).
   if (dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h))
@@ -286,21 +332,26 @@ bool SdlDrawListRenderer::DrawAsRaster(const DrawList& list, const DrawCommand& 
     mix(d.v);
   }
   bool worthMaking = false;
-  SDL_Texture* raster = _text.Find(key, w, h, worthMaking);
+  TextRaster raster = _text.Find(key, w, h, worthMaking);
   if (!raster && worthMaking) raster = MakeRaster(list, command, indices, key, x, y, w, h);
-  if (!raster) return false;
+  if (raster.spans) {
+    if (!_target.pixels) return false;
+    DrawSpans(*raster.spans, SDL_Rect{0, 0, w, h}, x, y, SDL_Color{255, 255, 255, 255});
+    return true;
+  }
+  if (!raster.texture) return false;
   const SDL_Rect dst{x, y, w, h};
-  SDL_RenderCopy(_renderer, raster, nullptr, &dst);
+  SDL_RenderCopy(_renderer, raster.texture, nullptr, &dst);
   return true;
 }
 
-SDL_Texture* SdlDrawListRenderer::MakeRaster(const DrawList& list, const DrawCommand& command, const uint32_t* indices,
+TextRaster SdlDrawListRenderer::MakeRaster(const DrawList& list, const DrawCommand& command, const uint32_t* indices,
                                              uint64_t key, int x, int y, int w, int h) {
   float scaleU = 1.0f, scaleV = 1.0f;
   SDL_Texture* atlas = _font->AtlasTexture(_renderer, command.fontPixelSize, command.bold, scaleU, scaleV);
-  if (!atlas) return nullptr;
+  if (!atlas) return {};
   SDL_Texture* target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!target) return nullptr;
+  if (!target) return {};
   SDL_Rect clip{};
   const bool clipped = SDL_RenderIsClipEnabled(_renderer);
   if (clipped) SDL_RenderGetClipRect(_renderer, &clip);
@@ -330,13 +381,13 @@ SDL_Texture* SdlDrawListRenderer::MakeRaster(const DrawList& list, const DrawCom
   SDL_SetRenderTarget(_renderer, nullptr);
   SDL_RenderSetClipRect(_renderer, clipped ? &clip : nullptr);
   SDL_DestroyTexture(target);
-  if (!read) return nullptr;
+  if (!read) return {};
   const SDL_Color c = ToSdl(list.vertices[indices[0]].color);
   return _text.Make(key, w, h, drawn, (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b);
 }
 
-bool SdlDrawListRenderer::DrawFlat(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, const SDL_Color& tint) {
-  const FlatLines* flat = _sprites.Flat(texture);
+bool SdlDrawListRenderer::DrawFlat(const void* picture, const SDL_Rect& src, const SDL_FRect& dst, const SDL_Color& tint) {
+  const FlatLines* flat = _sprites.Flat(picture);
   if (!flat) return false;
   _fills.clear();
   const PixelRect from{src.x, src.y, src.w, src.h};
@@ -378,6 +429,8 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
   SDL_RenderSetClipRect(_renderer, nullptr);
   SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
   SDL_RenderClear(_renderer);
+  FindTarget();
+  _clip = PixelBox{0, 0, _target.width, _target.height};
 
   const size_t vertexCount = list.vertices.size();
   bool clipping = false;
@@ -396,21 +449,23 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
       int y1 = static_cast<int>(std::ceil(command.clip.y + command.clip.height));
       if (x1 <= x0 || y1 <= y0) continue;
       SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
-      SDL_RenderSetClipRect(_renderer, &rect);
+      SetClip(&rect);
       clipping = true;
     } else if (clipping) {
-      SDL_RenderSetClipRect(_renderer, nullptr);
+      SetClip(nullptr);
       clipping = false;
     }
 
     SDL_Texture* texture = nullptr;
     RunPicture* runs = nullptr;
+    const SpanPicture* spans = nullptr;
     float scaleU = 1.0f, scaleV = 1.0f;
     if (command.kind == DrawCommand::Kind::Picture) {
       if (!command.sprite) continue;
       runs = _sprites.Runs(*command.sprite, command.rasterWidth, command.rasterHeight);
-      if (!runs) texture = _sprites.Texture(*command.sprite, command.rasterWidth, command.rasterHeight);
-      if (!texture && !runs) continue;
+      if (!runs && _target.pixels) spans = _sprites.Spans(*command.sprite, command.rasterWidth, command.rasterHeight);
+      if (!runs && !spans) texture = _sprites.Texture(*command.sprite, command.rasterWidth, command.rasterHeight);
+      if (!texture && !runs && !spans) continue;
     } else if (command.kind == DrawCommand::Kind::Glyphs) {
       if (!_font) continue;
       if (_software && DrawAsRaster(list, command, indices)) continue;
@@ -420,12 +475,20 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
 
     // Glyph quads are the atlas's own pixel size: on whole pixels every texel lands on one pixel.
     const bool snap = command.kind == DrawCommand::Kind::Glyphs;
-    int textureWidth = 1, textureHeight = 1;
-    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
     // The software renderer reads a texel past the edge at u or v = 1: the outermost coordinates
     // of triangles are pulled in to the centres of the edge texels.
-    float uMin = 0.5f / static_cast<float>(textureWidth), uMax = 1.0f - uMin;
-    float vMin = 0.5f / static_cast<float>(textureHeight), vMax = 1.0f - vMin;
+    float uMin = 0.0f, uMax = 1.0f, vMin = 0.0f, vMax = 1.0f;
+    auto useTexture = [&](SDL_Texture* t) {
+      texture = t;
+      int w = 1, h = 1;
+      if (t) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+      uMin = 0.5f / static_cast<float>(w), uMax = 1.0f - uMin;
+      vMin = 0.5f / static_cast<float>(h), vMax = 1.0f - vMin;
+      return t != nullptr;
+    };
+    useTexture(texture);
+    // Drawn in a way runs or spans cannot draw it: from the picture's texture.
+    auto pictureTexture = [&] { return useTexture(_sprites.Texture(*command.sprite, command.rasterWidth, command.rasterHeight)); };
     const uint32_t count = command.indexCount - command.indexCount % 3;
     for (uint32_t i = 0; i < count;) {
       if (runs) {
@@ -435,14 +498,18 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
         }
         // Drawn in part, stretched, mirrored or turned: from a texture after all.
         runs = nullptr;
-        texture = _sprites.Texture(*command.sprite, command.rasterWidth, command.rasterHeight);
-        if (!texture) break;
-        SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
-        uMin = 0.5f / static_cast<float>(textureWidth), uMax = 1.0f - uMin;
-        vMin = 0.5f / static_cast<float>(textureHeight), vMax = 1.0f - vMin;
+        if (!pictureTexture()) break;
+      }
+      if (spans) {
+        if (i + 6 <= count && DrawAsRect(list, indices + i, nullptr, spans, scaleU, scaleV, command.sprite)) {
+          i += 6;
+          continue;
+        }
+        spans = nullptr;
+        if (!pictureTexture()) break;
       }
       // Upright rectangles (nearly everything) go as copies and fills: exact and fast everywhere.
-      if (i + 6 <= count && DrawAsRect(list, indices + i, texture, scaleU, scaleV, command.sprite)) {
+      if (i + 6 <= count && DrawAsRect(list, indices + i, texture, nullptr, scaleU, scaleV, command.sprite)) {
         i += 6;
         continue;
       }
@@ -467,7 +534,7 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
     }
     FlushTriangles(texture);
   }
-  if (clipping) SDL_RenderSetClipRect(_renderer, nullptr);
+  if (clipping) SetClip(nullptr);
   _sprites.EndFrame();
   _text.EndFrame();
   if (_font) _font->EndFrame();

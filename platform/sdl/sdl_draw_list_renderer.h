@@ -12,6 +12,7 @@
 #include "platform/sdl/text_raster_cache.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_FRect;
@@ -29,8 +30,10 @@ class RunPicture;
 
 class SdlDrawListRenderer {
  public:
-  // `font` may be null (no text is drawn); neither pointer is owned.
-  SdlDrawListRenderer(SDL_Renderer* renderer, SdlFontSource* font, Log* log);
+  // `font` may be null (no text is drawn); no pointer is owned. `surface`: the surface a software
+  // renderer was made for, which it then draws pictures into itself (a software renderer on a
+  // window draws them into the window's pixels).
+  SdlDrawListRenderer(SDL_Renderer* renderer, SdlFontSource* font, Log* log, SDL_Surface* surface = nullptr);
   ~SdlDrawListRenderer();
   SdlDrawListRenderer(const SdlDrawListRenderer&) = delete;
   SdlDrawListRenderer& operator=(const SdlDrawListRenderer&) = delete;
@@ -43,21 +46,28 @@ class SdlDrawListRenderer {
  private:
   // Draws two triangles (six indices) as one fill or copy when they make an upright rectangle
   // of one colour (after the triangles pending); false when they do not (nothing drawn).
-  // `sprite`: the picture the texture shows (its slice borders matter), or null.
-  bool DrawAsRect(const DrawList& list, const uint32_t* six, SDL_Texture* texture, float scaleU, float scaleV,
-                  const Sprite* sprite);
+  // `sprite`: the picture the texture shows (its slice borders matter), or null. With `spans` in
+  // place of a texture, false also when the spans cannot draw the rectangle (mirrored, stretched
+  // and not flat): the caller draws it from a texture.
+  bool DrawAsRect(const DrawList& list, const uint32_t* six, SDL_Texture* texture, const SpanPicture* spans, float scaleU,
+                  float scaleV, const Sprite* sprite);
+  // Draws the part `src` of the spans at `dst` (the same size) into the target's pixels.
+  void DrawSpans(const SpanPicture& spans, const SDL_Rect& src, int x, int y, const SDL_Color& tint);
+  // Finds this frame's target pixels, where pictures kept as spans are drawn (none: from textures).
+  void FindTarget();
+  void SetClip(const SDL_Rect* rect);
   void FlushTriangles(SDL_Texture* texture);
   // Draws a label of one colour with glyphs that are not upright (curved text) from its picture,
   // made once it has stayed the same (software renderer); false when it is not drawn.
   bool DrawAsRaster(const DrawList& list, const DrawCommand& command, const uint32_t* indices);
-  SDL_Texture* MakeRaster(const DrawList& list, const DrawCommand& command, const uint32_t* indices, uint64_t key, int x,
+  TextRaster MakeRaster(const DrawList& list, const DrawCommand& command, const uint32_t* indices, uint64_t key, int x,
                           int y, int w, int h);
   // Draws two triangles (six indices) as the runs' fills when they show the whole picture the
   // right way round at its own size; false when they do not (nothing drawn).
   bool DrawRuns(const DrawList& list, const uint32_t* six, RunPicture& runs);
   // Draws a stretched piece of a sliced picture as plain fills when it is flat along the way it
   // stretches (software renderer); false when it is not (nothing drawn).
-  bool DrawFlat(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, const SDL_Color& tint);
+  bool DrawFlat(const void* picture, const SDL_Rect& src, const SDL_FRect& dst, const SDL_Color& tint);
   // Sets how the texture is sampled when stretched (an SDL_ScaleMode). A texture's mode is read
   // when the queued copies are drawn, so the queue is drawn first whenever the mode changes.
   void UseScaleMode(SDL_Texture* texture, int mode);
@@ -67,6 +77,10 @@ class SdlDrawListRenderer {
   SdlSpriteCache _sprites;
   TextRasterCache _text;
   bool _software = false;
+  SDL_Surface* _surface;       // the software renderer's own surface, or null (the window's)
+  bool _direct = false;        // pictures are kept as spans and drawn into the target's pixels
+  DirectTarget _target;        // this frame's (no pixels: draw from textures)
+  PixelBox _clip;              // the clip in force, in target pixels
   std::vector<SDL_Vertex> _triangles;
   std::vector<FlatFill> _fills;
   std::vector<SDL_Rect> _rects;

@@ -152,7 +152,7 @@ bool SdlHost::PumpEvents(World& world) {
 
 void SdlHost::EnsureDrawer() {
   if (_drawer) return;
-  _drawer = std::make_unique<SdlDrawListRenderer>(_renderer, &_font, _log);
+  _drawer = std::make_unique<SdlDrawListRenderer>(_renderer, &_font, _log, _offscreen ? _surface : nullptr);
   _drawer->Sprites().SetDiskCache(_pictureCache);
   _drawer->TextRasters().SetDiskFolder(_pictureCache);
 }

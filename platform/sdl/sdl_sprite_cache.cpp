@@ -380,12 +380,15 @@ void SdlSpriteCache::SetDiskCache(std::string folder, size_t budgetBytes) {
   }
 }
 
-SdlSpriteCache::Entry& SdlSpriteCache::Insert(const Key& key, SDL_Texture* texture, std::unique_ptr<RunPicture> runs) {
+SdlSpriteCache::Entry& SdlSpriteCache::Insert(const Key& key, SDL_Texture* texture, std::unique_ptr<RunPicture> runs,
+                                              std::unique_ptr<SpanPicture> spans) {
   Entry entry;
   entry.texture = texture;
   entry.bytes = texture ? static_cast<size_t>(std::get<1>(key)) * static_cast<size_t>(std::get<2>(key)) * 4 : 0;
   if (runs) entry.bytes += runs->Bytes();
+  if (spans) entry.bytes += spans->Bytes();
   entry.runs = std::move(runs);
+  entry.spans = std::move(spans);
   _bytes += entry.bytes;
   _lru.push_front(key);
   entry.lru = _lru.begin();
@@ -408,6 +411,7 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
     bool opaque = true;
     bool opaqueFormat = false;  // its texture has no alpha: every band must be opaque
     std::unique_ptr<RunPicture> runs;  // kept as runs rather than a texture, while that holds
+    std::unique_ptr<SpanPicture> spans;  // kept as spans rather than a texture (KeepSpans)
     std::string runsFile;  // where the runs are kept on disk once complete ("" for none)
     std::vector<std::string> bandFiles;  // its bands on disk: the runs file takes their place
   };
@@ -498,11 +502,14 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
         picture.runs = std::make_unique<RunPicture>(w, h, static_cast<size_t>(w) * static_cast<size_t>(h) / kPixelsPerRun);
     }
   }
+  if (_keepSpans)
+    for (Wanted& picture : wanted)
+      if (!picture.runs) picture.spans = std::make_unique<SpanPicture>(std::get<1>(picture.key), std::get<2>(picture.key));
   // The textures first, so that each band is copied in and given back as soon as it is done:
   // only the bands in flight take memory beside the textures.
   std::vector<SDL_Texture*> textures(wanted.size(), nullptr);
   for (size_t i = 0; i < wanted.size(); ++i) {
-    if (wanted[i].runs) continue;
+    if (wanted[i].runs || wanted[i].spans) continue;
     textures[i] = SDL_CreateTexture(_renderer, wanted[i].opaqueFormat ? _opaqueFormat : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888),
                                     SDL_TEXTUREACCESS_STATIC, std::get<1>(wanted[i].key), std::get<2>(wanted[i].key));
     if (textures[i]) {
@@ -531,9 +538,14 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
     Wanted& picture = wanted[band.picture];
     if (picture.runs) {
       if (picture.runs->AddRows(band.top, h, buffer.data(), w)) continue;
-      // Too many runs (or not opaque after all): a texture, with the rows that came as runs.
-      textures[band.picture] = TextureFromRuns(*picture.runs, picture.opaqueFormat);
-      picture.runs.reset();
+      // Too many runs (or not opaque after all): spans or a texture, with the rows that came as runs.
+      LeaveRuns(picture.runs, picture.spans, textures[band.picture], picture.opaqueFormat);
+    }
+    if (picture.spans) {
+      if (!picture.spans->AddRows(band.top, h, buffer.data(), w)) picture.failed = true;
+      else if (band.top == 0 && band.bottom == std::get<2>(picture.key))
+        NoteFlatLines(picture.spans.get(), *std::get<0>(picture.key), buffer.data(), w, h, w);
+      continue;
     }
     SDL_Texture* texture = textures[band.picture];
     SDL_Rect rows{0, band.top, w, h};
@@ -603,9 +615,18 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
       continue;
     }
     if (picture.runs && band.pixels) {
-      // Too many runs, or see-through: a texture after all, with the rows that came as runs.
-      textures[band.picture] = TextureFromRuns(*picture.runs, picture.opaqueFormat);
-      picture.runs.reset();
+      // Too many runs, or see-through: spans or a texture after all, with the rows that came as runs.
+      LeaveRuns(picture.runs, picture.spans, textures[band.picture], picture.opaqueFormat);
+    }
+    if (picture.spans && band.pixels && !SDL_MUSTLOCK(band.pixels)) {
+      const uint32_t* pixels = static_cast<const uint32_t*>(band.pixels->pixels);
+      const int pitch = band.pixels->pitch / 4;
+      if (!picture.spans->AddRows(band.top, band.bottom - band.top, pixels, pitch)) picture.failed = true;
+      else if (band.top == 0 && band.bottom == std::get<2>(picture.key))
+        NoteFlatLines(picture.spans.get(), *std::get<0>(picture.key), pixels, band.pixels->w, band.bottom - band.top, pitch);
+      SDL_FreeSurface(band.pixels);
+      band.pixels = nullptr;
+      continue;
     }
     SDL_Texture* texture = textures[band.picture];
     if (texture && band.pixels) {
@@ -622,6 +643,11 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
 
   // A picture that failed is left out: Texture() tries it whole and warns once.
   for (size_t i = 0; i < wanted.size(); ++i) {
+    if (wanted[i].spans) {
+      if (!wanted[i].failed && wanted[i].spans->Complete()) Insert(wanted[i].key, nullptr, nullptr, std::move(wanted[i].spans));
+      else Forget(wanted[i].spans.get());
+      continue;
+    }
     if (wanted[i].runs) {
       if (!wanted[i].failed && wanted[i].runs->Complete()) {
         const RunPicture& runs = *wanted[i].runs;
@@ -646,7 +672,7 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
   }
 }
 
-void SdlSpriteCache::NoteFlatLines(SDL_Texture* texture, const Sprite& sprite, const uint32_t* pixels, int width,
+void SdlSpriteCache::NoteFlatLines(const void* picture, const Sprite& sprite, const uint32_t* pixels, int width,
                                    int height, int pitch) {
   const SpriteBorder& b = sprite.border;
   if (!(b.left > 0 || b.right > 0 || b.top > 0 || b.bottom > 0)) return;
@@ -660,12 +686,12 @@ void SdlSpriteCache::NoteFlatLines(SDL_Texture* texture, const Sprite& sprite, c
   if (middleY < 0) middleY = 0;
   if (middleY >= height) middleY = height - 1;
   FlatLines lines = FindFlatLines(pixels, width, height, pitch, middleX, middleY);
-  if (!lines.rows.empty()) _flat[texture] = std::move(lines);
+  if (!lines.rows.empty()) _flat[picture] = std::move(lines);
 }
 
-void SdlSpriteCache::Forget(SDL_Texture* texture) {
-  _opaque.erase(texture);
-  _flat.erase(texture);
+void SdlSpriteCache::Forget(const void* picture) {
+  _opaque.erase(static_cast<SDL_Texture*>(const_cast<void*>(picture)));
+  _flat.erase(picture);
 }
 
 SDL_Texture* SdlSpriteCache::Texture(const Sprite& sprite, int width, int height) {
@@ -680,9 +706,9 @@ SDL_Texture* SdlSpriteCache::Texture(const Sprite& sprite, int width, int height
   }
   Entry& entry = it->second;
   entry.lastFrame = _frame;
-  if (!entry.texture && entry.runs) {
-    // Drawn in a way fills cannot draw it: made from its runs, and kept beside them.
-    entry.texture = TextureFromRuns(*entry.runs, true);
+  if (!entry.texture && (entry.runs || entry.spans)) {
+    // Drawn in a way fills or spans cannot draw it: made from them, and kept beside them.
+    entry.texture = entry.runs ? TextureFromRuns(*entry.runs, true) : TextureFromSpans(*entry.spans);
     if (entry.texture) {
       const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
       entry.bytes += bytes;
@@ -699,6 +725,49 @@ RunPicture* SdlSpriteCache::Runs(const Sprite& sprite, int width, int height) {
   if (it->second.lru != _lru.begin()) _lru.splice(_lru.begin(), _lru, it->second.lru);
   it->second.lastFrame = _frame;
   return it->second.runs.get();
+}
+
+SpanPicture* SdlSpriteCache::Spans(const Sprite& sprite, int width, int height) {
+  if (!RasterSize(width, height)) return nullptr;
+  auto it = _entries.find(Key{&sprite, width, height});
+  if (it == _entries.end() || !it->second.spans) return nullptr;
+  if (it->second.lru != _lru.begin()) _lru.splice(_lru.begin(), _lru, it->second.lru);
+  it->second.lastFrame = _frame;
+  return it->second.spans.get();
+}
+
+void SdlSpriteCache::LeaveRuns(std::unique_ptr<RunPicture>& runs, std::unique_ptr<SpanPicture>& spans, SDL_Texture*& texture,
+                               bool withoutAlpha) {
+  if (_keepSpans) {
+    spans = std::make_unique<SpanPicture>(runs->Width(), runs->Height());
+    std::vector<uint32_t> row(static_cast<size_t>(runs->Width()));
+    for (int y = 0; y < runs->Height(); ++y) {
+      if (!runs->HasRow(y)) continue;
+      runs->Decode(y, 1, row.data(), runs->Width());
+      spans->AddRows(y, 1, row.data(), runs->Width());
+    }
+  } else {
+    texture = TextureFromRuns(*runs, withoutAlpha);
+  }
+  runs.reset();
+}
+
+SDL_Texture* SdlSpriteCache::TextureFromSpans(const SpanPicture& spans) {
+  const int w = spans.Width(), h = spans.Height();
+  SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  constexpr int kRows = 64;
+  std::vector<uint32_t> rows(static_cast<size_t>(w) * kRows, 0u);
+  for (int top = 0; top < h; top += kRows) {
+    const int count = std::min(kRows, h - top);
+    spans.Decode(top, count, rows.data(), w);
+    SDL_Rect area{0, top, w, count};
+    SDL_UpdateTexture(texture, &area, rows.data(), w * 4);
+  }
+  if (spans.Opaque()) _opaque.insert(texture);
+  return texture;
 }
 
 SDL_Texture* SdlSpriteCache::TextureFromRuns(const RunPicture& runs, bool withoutAlpha) {
@@ -729,6 +798,7 @@ void SdlSpriteCache::EndFrame() {
       Forget(it->second.texture);
       SDL_DestroyTexture(it->second.texture);
     }
+    if (it->second.spans) Forget(it->second.spans.get());
     _bytes -= it->second.bytes;
     _lru.pop_back();
     _entries.erase(it);

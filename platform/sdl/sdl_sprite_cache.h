@@ -12,6 +12,7 @@
 
 #include "platform/sdl/flat_lines.h"
 #include "platform/sdl/run_picture.h"
+#include "platform/sdl/span_picture.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -46,6 +47,13 @@ class SdlSpriteCache {
   // The picture as runs of pixels when it is kept so (a large opaque picture on the software
   // renderer, read back from the disk), or null. Valid until the next call of EndFrame.
   RunPicture* Runs(const Sprite& sprite, int width, int height);
+  // The picture as spans of the pixels that show, when pictures are kept so (KeepSpans), or null.
+  // Valid until the next call of EndFrame.
+  SpanPicture* Spans(const Sprite& sprite, int width, int height);
+  // Keeps the pictures that are not runs as spans rather than textures: for a renderer that
+  // draws them itself into the software renderer's pixels. A texture is still made from the
+  // spans when a picture is drawn in a way they cannot draw it.
+  void KeepSpans(bool on) { _keepSpans = on; }
   // Rasterises, before drawing, every picture of the list that is not cached yet: on worker
   // threads, large pictures cut into bands, so that a screen full of new pictures (the first
   // frame) appears without a long pause.
@@ -57,9 +65,10 @@ class SdlSpriteCache {
   void SetDiskCache(std::string folder, size_t budgetBytes = 64u << 20);
   // Whether every pixel of the texture is fully opaque (it may then be copied without blending).
   bool IsOpaque(SDL_Texture* texture) const { return _opaque.count(texture) != 0; }
-  // The flat lines of a sliced picture's texture, or null (not sliced, or too big to keep them).
-  const FlatLines* Flat(SDL_Texture* texture) const {
-    auto it = _flat.find(texture);
+  // The flat lines of a sliced picture (its texture or its spans), or null (not sliced, or too
+  // big to keep them).
+  const FlatLines* Flat(const void* picture) const {
+    auto it = _flat.find(picture);
     return it == _flat.end() ? nullptr : &it->second;
   }
   size_t BytesInUse() const { return _bytes; }
@@ -70,18 +79,27 @@ class SdlSpriteCache {
   struct Entry {
     SDL_Texture* texture = nullptr;  // nullptr without runs: failed, do not retry at this size
     std::unique_ptr<RunPicture> runs;
+    std::unique_ptr<SpanPicture> spans;
     size_t bytes = 0;
     uint64_t lastFrame = 0;
     std::list<Key>::iterator lru;
   };
   SDL_Texture* Rasterise(const Sprite& sprite, int width, int height);
-  Entry& Insert(const Key& key, SDL_Texture* texture, std::unique_ptr<RunPicture> runs = nullptr);
+  Entry& Insert(const Key& key, SDL_Texture* texture, std::unique_ptr<RunPicture> runs = nullptr,
+               std::unique_ptr<SpanPicture> spans = nullptr);
   // A texture made from the rows that have come as runs (`withoutAlpha`: in the window's format).
   SDL_Texture* TextureFromRuns(const RunPicture& runs, bool withoutAlpha);
+  // Gives up keeping a picture as runs: the rows that have come go to new spans (KeepSpans) or a
+  // new texture.
+  void LeaveRuns(std::unique_ptr<RunPicture>& runs, std::unique_ptr<SpanPicture>& spans, SDL_Texture*& texture,
+                 bool withoutAlpha);
+  // A texture made from the spans; exact, as they keep every pixel that is not 0.
+  SDL_Texture* TextureFromSpans(const SpanPicture& spans);
   const std::string* SvgText(const Sprite& sprite);
-  // Finds the flat lines of a sliced picture from its pixels (ARGB, `pitch` pixels per row).
-  void NoteFlatLines(SDL_Texture* texture, const Sprite& sprite, const uint32_t* pixels, int width, int height, int pitch);
-  void Forget(SDL_Texture* texture);
+  // Finds the flat lines of a sliced picture from its pixels (ARGB, `pitch` pixels per row), for
+  // its texture or its spans.
+  void NoteFlatLines(const void* picture, const Sprite& sprite, const uint32_t* pixels, int width, int height, int pitch);
+  void Forget(const void* picture);
 
   SDL_Renderer* _renderer;
   Log* _log;
@@ -93,7 +111,8 @@ class SdlSpriteCache {
   std::map<const Sprite*, std::string> _svgText;  // file contents, read once per picture
   std::set<const Sprite*> _warned;
   std::set<SDL_Texture*> _opaque;
-  std::map<SDL_Texture*, FlatLines> _flat;
+  std::map<const void*, FlatLines> _flat;
+  bool _keepSpans = false;
   std::string _diskFolder;
   uint32_t _opaqueFormat;  // the format of opaque pictures' textures
 };

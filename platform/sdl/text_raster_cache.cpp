@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/sdl/span_picture.h"
 #include "platform/sdl/whole_file.h"
 
 namespace platform::sdl {
@@ -21,7 +22,8 @@ constexpr int kMaxSide = 4096;
 }  // namespace
 
 TextRasterCache::~TextRasterCache() {
-  for (auto& [key, picture] : _pictures) SDL_DestroyTexture(picture.texture);
+  for (auto& [key, picture] : _pictures)
+    if (picture.texture) SDL_DestroyTexture(picture.texture);
 }
 
 std::string TextRasterCache::PathOf(uint64_t key, int w, int h) const {
@@ -30,23 +32,38 @@ std::string TextRasterCache::PathOf(uint64_t key, int w, int h) const {
   return (std::filesystem::path(_folder) / name).string();
 }
 
-SDL_Texture* TextRasterCache::Upload(int w, int h, const std::vector<uint8_t>& alpha, uint32_t rgb) {
+bool TextRasterCache::Upload(int w, int h, const std::vector<uint8_t>& alpha, uint32_t rgb, Picture& out) {
+  out = Picture{};
+  out.w = w, out.h = h, out.lastFrame = _frame;
+  if (_keepSpans) {
+    // Only the pixels that show: a row at a time, the clear ones 0.
+    auto spans = std::make_unique<SpanPicture>(w, h);
+    std::vector<uint32_t> row(static_cast<size_t>(w));
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* a = alpha.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+      for (int x = 0; x < w; ++x) row[static_cast<size_t>(x)] = a[x] ? (static_cast<uint32_t>(a[x]) << 24) | rgb : 0u;
+      if (!spans->AddRows(y, 1, row.data(), w)) return false;
+    }
+    out.spans = std::move(spans);
+    return true;
+  }
   SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!texture) return nullptr;
+  if (!texture) return false;
   std::vector<uint32_t> pixels(alpha.size());
   // The colour under every texel, the clear ones too: a blend gives them no weight.
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (static_cast<uint32_t>(alpha[i]) << 24) | rgb;
   SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  return texture;
+  out.texture = texture;
+  return true;
 }
 
-SDL_Texture* TextRasterCache::Find(uint64_t key, int w, int h, bool& worthMaking) {
+TextRaster TextRasterCache::Find(uint64_t key, int w, int h, bool& worthMaking) {
   worthMaking = false;
-  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return {};
   if (auto it = _pictures.find(key); it != _pictures.end() && it->second.w == w && it->second.h == h) {
     it->second.lastFrame = _frame;
-    return it->second.texture;
+    return it->second.Raster();
   }
   if (!_folder.empty() && !_notOnDisk.count(key)) {
     // A header (magic, width, height, colour) and the alpha, row by row.
@@ -62,32 +79,38 @@ SDL_Texture* TextRasterCache::Find(uint64_t key, int w, int h, bool& worthMaking
              std::fread(alpha.data(), 1, alpha.size(), f) == alpha.size();
       std::fclose(f);
     }
-    if (read) {
-      if (SDL_Texture* texture = Upload(w, h, alpha, header[3] & 0xFFFFFFu)) {
-        _pictures[key] = Picture{texture, w, h, _frame};
-        return texture;
-      }
+    Picture picture;
+    if (read && Upload(w, h, alpha, header[3] & 0xFFFFFFu, picture)) {
+      Drop(key);
+      return (_pictures[key] = std::move(picture)).Raster();
     }
     if (_notOnDisk.size() >= kMaxLooks) _notOnDisk.clear();
     _notOnDisk.insert(key);
   }
   auto& [frames, last] = _seen[key];
-  if (last == _frame) return nullptr;  // asked twice in one frame: counted once
+  if (last == _frame) return {};  // asked twice in one frame: counted once
   frames = last + 1 == _frame ? frames + 1 : 1;
   last = _frame;
   // The first frame drawn (a screen as it opens) is kept as well: a still screen draws no second.
   worthMaking = frames >= kStableFrames || _frame == 1;
-  return nullptr;
+  return {};
 }
 
-SDL_Texture* TextRasterCache::Make(uint64_t key, int w, int h, const std::vector<uint32_t>& drawn, uint32_t rgb) {
-  if (w <= 0 || h <= 0 || drawn.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return nullptr;
+void TextRasterCache::Drop(uint64_t key) {
+  auto it = _pictures.find(key);
+  if (it == _pictures.end()) return;
+  if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+  _pictures.erase(it);
+}
+
+TextRaster TextRasterCache::Make(uint64_t key, int w, int h, const std::vector<uint32_t>& drawn, uint32_t rgb) {
+  if (w <= 0 || h <= 0 || drawn.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return {};
   std::vector<uint8_t> alpha(drawn.size());
   for (size_t i = 0; i < drawn.size(); ++i) alpha[i] = static_cast<uint8_t>(drawn[i] >> 24);
-  SDL_Texture* texture = Upload(w, h, alpha, rgb & 0xFFFFFFu);
-  if (!texture) return nullptr;
-  if (auto it = _pictures.find(key); it != _pictures.end()) SDL_DestroyTexture(it->second.texture);
-  _pictures[key] = Picture{texture, w, h, _frame};
+  Picture picture;
+  if (!Upload(w, h, alpha, rgb & 0xFFFFFFu, picture)) return {};
+  Drop(key);
+  const TextRaster raster = (_pictures[key] = std::move(picture)).Raster();
   _seen.erase(key);
   if (!_folder.empty()) {
     std::error_code ec;
@@ -97,7 +120,7 @@ SDL_Texture* TextRasterCache::Make(uint64_t key, int w, int h, const std::vector
       return std::fwrite(header, sizeof header, 1, f) == 1 && std::fwrite(alpha.data(), 1, alpha.size(), f) == alpha.size();
     });
   }
-  return texture;
+  return raster;
 }
 
 void TextRasterCache::EndFrame() {
@@ -105,7 +128,7 @@ void TextRasterCache::EndFrame() {
   if (_seen.size() > kMaxLooks) _seen.clear();
   for (auto it = _pictures.begin(); it != _pictures.end();) {
     if (it->second.lastFrame + kIdleFrames < _frame) {
-      SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = _pictures.erase(it);
     } else {
       ++it;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,15 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace platform::sdl {
+
+class SpanPicture;
+
+// A label's picture: a texture, or spans that the renderer draws itself (KeepSpans).
+struct TextRaster {
+  SDL_Texture* texture = nullptr;
+  const SpanPicture* spans = nullptr;
+  explicit operator bool() const { return texture || spans; }
+};
 
 class TextRasterCache {
  public:
@@ -26,12 +36,14 @@ class TextRasterCache {
 
   // Keeps the pictures in this folder too ("" keeps them in memory only).
   void SetDiskFolder(std::string folder) { _folder = std::move(folder); }
+  // Keeps the pictures as spans of the pixels that show rather than as textures.
+  void KeepSpans(bool on) { _keepSpans = on; }
   // The picture of the label that looks as `key` says, w × h pixels, from memory or the disk; or
   // null, and then whether that look has lasted long enough to be made into one (Make).
-  SDL_Texture* Find(uint64_t key, int w, int h, bool& worthMaking);
+  TextRaster Find(uint64_t key, int w, int h, bool& worthMaking);
   // Makes the picture from the label drawn alone onto transparent pixels (ARGB, w × h): its alpha,
-  // in `rgb` (0xRRGGBB). Null if no texture could be made.
-  SDL_Texture* Make(uint64_t key, int w, int h, const std::vector<uint32_t>& drawn, uint32_t rgb);
+  // in `rgb` (0xRRGGBB). Empty if no picture could be made.
+  TextRaster Make(uint64_t key, int w, int h, const std::vector<uint32_t>& drawn, uint32_t rgb);
   // Forgets the looks not seen this frame and gives back the pictures not drawn for a while.
   void EndFrame();
   size_t Count() const { return _pictures.size(); }
@@ -39,14 +51,19 @@ class TextRasterCache {
  private:
   struct Picture {
     SDL_Texture* texture = nullptr;
+    std::unique_ptr<SpanPicture> spans;
     int w = 0, h = 0;
     uint64_t lastFrame = 0;
+    TextRaster Raster() const { return TextRaster{texture, spans.get()}; }
   };
   std::string PathOf(uint64_t key, int w, int h) const;
-  SDL_Texture* Upload(int w, int h, const std::vector<uint8_t>& alpha, uint32_t rgb);
+  // The picture of the alpha in one colour; false if none could be made.
+  bool Upload(int w, int h, const std::vector<uint8_t>& alpha, uint32_t rgb, Picture& out);
+  void Drop(uint64_t key);
 
   SDL_Renderer* _renderer;
   std::string _folder;
+  bool _keepSpans = false;
   uint64_t _frame = 1;
   std::map<uint64_t, Picture> _pictures;
   // How many frames in a row each look not yet made has been seen (the last frame it was seen).

@@ -1,0 +1,212 @@
+#include "platform/sdl/span_picture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr int kMaxLength = 0x7FFF;
+
+// v / 255 rounded down, for v up to 255 × 255 + 255.
+inline uint32_t Div255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }
+
+inline bool Full(uint32_t argb) { return (argb >> 24) == 0xFFu; }
+
+// The end of the clear pixels (0) from x on, and of the opaque ones.
+int ClearEnd(const uint32_t* row, int x, int width) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; x + 4 <= width; x += 4) {
+    const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), zero));
+    if (clear != 0xFFFF) return x + __builtin_ctz(static_cast<unsigned>(~clear)) / 4;
+  }
+#endif
+  while (x < width && row[x] == 0) ++x;
+  return x;
+}
+
+int OpaqueEnd(const uint32_t* row, int x, int width) {
+#if defined(__SSE2__)
+  const __m128i full = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; x + 4 <= width; x += 4) {
+    const __m128i alpha = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), full);
+    const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, full));
+    if (opaque != 0xFFFF) return x + __builtin_ctz(static_cast<unsigned>(~opaque)) / 4;
+  }
+#endif
+  while (x < width && Full(row[x])) ++x;
+  return x;
+}
+
+// Calls span(start, end, opaque) for each span of a row: the pixels that are not 0, cut where
+// they turn from opaque to soft or back, and at the longest span kept.
+template <typename Span>
+void ForEachSpan(const uint32_t* row, int width, Span&& span) {
+  for (int x = ClearEnd(row, 0, width); x < width; x = ClearEnd(row, x, width)) {
+    const int start = x;
+    const bool full = Full(row[x]);
+    if (full) x = OpaqueEnd(row, x, width);
+    else
+      while (x < width && row[x] != 0 && !Full(row[x])) ++x;
+    for (int from = start; from < x; from += kMaxLength) span(from, std::min(x, from + kMaxLength), full);
+  }
+}
+
+// Spans over their target pixels: the source tinted (kColour, kAlpha), its colour weighted by its
+// alpha and the rest of the target's kept (kTargetAlpha: the target's alpha is blended too).
+template <bool kColour, bool kAlpha, bool kTargetAlpha>
+void Blend(const uint32_t* src, uint32_t* dst, int count, Tint t) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Two pixels at a time, each channel in 16 bits (B, G, R, A of each pixel in turn).
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), all = _mm_set1_epi16(255);
+  const __m128i tint = _mm_set_epi16(t.a, t.r, t.g, t.b, t.a, t.r, t.g, t.b);
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  auto div255 = [&](__m128i v) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8); };
+  for (; i + 2 <= count; i += 2) {
+    __m128i s = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i)), zero);
+    if constexpr (kColour || kAlpha) s = div255(_mm_mullo_epi16(s, tint));
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + i)), zero);
+    // Colour times alpha; the alpha lanes keep the alpha itself.
+    __m128i out = div255(_mm_mullo_epi16(s, a));
+    out = _mm_or_si128(_mm_andnot_si128(alphaLanes, out), _mm_and_si128(alphaLanes, a));
+    out = _mm_add_epi16(out, div255(_mm_mullo_epi16(d, _mm_sub_epi16(all, a))));
+    if constexpr (!kTargetAlpha) out = _mm_or_si128(out, _mm_and_si128(alphaLanes, all));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(out, zero));
+  }
+#endif
+  for (; i < count; ++i) {
+    const uint32_t s = src[i];
+    uint32_t a = s >> 24, r = (s >> 16) & 0xFFu, g = (s >> 8) & 0xFFu, b = s & 0xFFu;
+    if constexpr (kColour) {
+      r = Div255(r * t.r);
+      g = Div255(g * t.g);
+      b = Div255(b * t.b);
+    }
+    if constexpr (kAlpha) a = Div255(a * t.a);
+    const uint32_t d = dst[i], keep = 0xFFu - a;
+    r = Div255(r * a) + Div255(((d >> 16) & 0xFFu) * keep);
+    g = Div255(g * a) + Div255(((d >> 8) & 0xFFu) * keep);
+    b = Div255(b * a) + Div255((d & 0xFFu) * keep);
+    const uint32_t outA = kTargetAlpha ? a + Div255((d >> 24) * keep) : 0xFFu;
+    dst[i] = (outA << 24) | (r << 16) | (g << 8) | b;
+  }
+}
+
+using BlendFn = void (*)(const uint32_t*, uint32_t*, int, Tint);
+
+BlendFn PickBlend(bool colour, bool alpha, bool targetAlpha) {
+  static constexpr BlendFn kTable[8] = {
+      Blend<false, false, false>, Blend<false, false, true>, Blend<false, true, false>, Blend<false, true, true>,
+      Blend<true, false, false>,  Blend<true, false, true>,  Blend<true, true, false>,  Blend<true, true, true>,
+  };
+  return kTable[(colour ? 4 : 0) + (alpha ? 2 : 0) + (targetAlpha ? 1 : 0)];
+}
+
+// Room for `more` elements, growing by half again at least: rows may come one at a time.
+template <typename T>
+void MakeRoom(std::vector<T>& v, size_t more) {
+  const size_t needed = v.size() + more;
+  if (needed > v.capacity()) v.reserve(std::max(needed, v.capacity() + v.capacity() / 2));
+}
+
+}  // namespace
+
+SpanPicture::SpanPicture(int width, int height)
+    : _width(width > 0 && width <= 0xFFFF ? width : 0),
+      _height(height > 0 ? height : 0),
+      _rows(static_cast<size_t>(_height), Row{kNotIn, 0}) {}
+
+bool SpanPicture::AddRows(int top, int count, const uint32_t* pixels, int pitch) {
+  if (!pixels || _width == 0 || count <= 0 || top < 0 || count > _height - top || pitch < _width) return false;
+  for (int y = top; y < top + count; ++y)
+    if (HasRow(y)) return false;
+  // Counted first, so that the spans and pixels take no more memory than they need.
+  size_t spans = 0, shown = 0;
+  for (int y = 0; y < count; ++y)
+    ForEachSpan(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch), _width, [&](int start, int end, bool) {
+      ++spans;
+      shown += static_cast<size_t>(end - start);
+    });
+  MakeRoom(_spans, spans);
+  MakeRoom(_pixels, shown);
+  for (int y = 0; y < count; ++y) {
+    const uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+    const uint32_t first = static_cast<uint32_t>(_spans.size());
+    int shownInRow = 0;
+    ForEachSpan(row, _width, [&](int start, int end, bool full) {
+      _opaque = _opaque && full;
+      shownInRow += end - start;
+      _spans.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>((end - start) | (full ? kOpaqueBit : 0u)),
+                        static_cast<uint32_t>(_pixels.size())});
+      _pixels.insert(_pixels.end(), row + start, row + end);
+    });
+    _opaque = _opaque && shownInRow == _width;
+    _rows[static_cast<size_t>(top + y)] = Row{first, static_cast<uint32_t>(_spans.size()) - first};
+  }
+  _rowsIn += count;
+  if (Complete()) {
+    _spans.shrink_to_fit();
+    _pixels.shrink_to_fit();
+  }
+  return true;
+}
+
+void SpanPicture::Decode(int top, int count, uint32_t* pixels, int pitch) const {
+  for (int y = 0; y < count; ++y) {
+    const int row = top + y;
+    uint32_t* out = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+    if (!HasRow(row)) continue;
+    std::fill(out, out + _width, 0u);
+    const Row& r = _rows[static_cast<size_t>(row)];
+    for (uint32_t i = r.first; i < r.first + r.count; ++i) {
+      const Span& s = _spans[i];
+      std::memcpy(out + s.x, _pixels.data() + s.first, (s.length & ~kOpaqueBit) * sizeof(uint32_t));
+    }
+  }
+}
+
+size_t SpanPicture::Bytes() const {
+  return _pixels.capacity() * sizeof(uint32_t) + _spans.capacity() * sizeof(Span) + _rows.capacity() * sizeof(Row);
+}
+
+void SpanPicture::Draw(const DirectTarget& target, const PixelBox& clip, int x, int y, const PixelBox& from, Tint tint) const {
+  if (!target.pixels || tint.a == 0) return;
+  // The part asked for, within the picture, as it lands in the target; then cut to the clip.
+  const int fx0 = std::max(from.x, 0), fy0 = std::max(from.y, 0);
+  const int fx1 = std::min(from.x + from.w, _width), fy1 = std::min(from.y + from.h, _height);
+  const int dx = x - from.x, dy = y - from.y;  // target = picture + d
+  const int x0 = std::max({fx0 + dx, clip.x, 0}), x1 = std::min({fx1 + dx, clip.x + clip.w, target.width});
+  const int y0 = std::max({fy0 + dy, clip.y, 0}), y1 = std::min({fy1 + dy, clip.y + clip.h, target.height});
+  if (x0 >= x1 || y0 >= y1) return;
+  const bool colour = tint.r != 255 || tint.g != 255 || tint.b != 255, alpha = tint.a != 255;
+  const BlendFn blend = PickBlend(colour, alpha, target.alpha);
+  const bool copyOpaque = !colour && !alpha;
+  const int px0 = x0 - dx, px1 = x1 - dx;  // the picture's columns that land
+  for (int ty = y0; ty < y1; ++ty) {
+    const Row& row = _rows[static_cast<size_t>(ty - dy)];
+    if (row.first == kNotIn) continue;
+    uint32_t* out = target.pixels + static_cast<size_t>(ty) * static_cast<size_t>(target.pitch);
+    for (uint32_t i = row.first, end = row.first + row.count; i < end; ++i) {
+      const Span& s = _spans[i];
+      const int length = s.length & ~kOpaqueBit;
+      const int a = std::max<int>(s.x, px0), b = std::min<int>(s.x + length, px1);
+      if (a >= b) {
+        if (s.x >= px1) break;
+        continue;
+      }
+      const uint32_t* src = _pixels.data() + s.first + (a - s.x);
+      if (copyOpaque && (s.length & kOpaqueBit)) std::memcpy(out + (a + dx), src, static_cast<size_t>(b - a) * sizeof(uint32_t));
+      else blend(src, out + (a + dx), b - a, tint);
+    }
+  }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,76 @@
+#pragma once
+// A see-through picture kept as spans of the pixels that show, row by row, and drawn by the game
+// itself straight into the software renderer's 32-bit target. A card's drawing, a button or the
+// owl are half clear pixels or more: those take no memory and no time here, where a texture keeps
+// and blends every one of them. Opaque spans untinted are plain copies; the rest are tinted and
+// blended as a copy through the renderer would be, within a step of rounding.
+//
+// A pixel that is not in a span is 0 (clear black). The clear pixels beside a shape keep the
+// shape's colour as the rasteriser gave it: they are spans too, so that the picture comes back
+// exactly (Decode) when a texture is needed after all (stretched, mirrored or turned).
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform::sdl {
+
+// Where and how a picture lands in 32-bit target pixels.
+struct DirectTarget {
+  uint32_t* pixels = nullptr;
+  int pitch = 0;           // pixels from one row to the next
+  int width = 0, height = 0;
+  bool alpha = false;      // ARGB8888 (a surface of its own); otherwise XRGB8888 (a window)
+};
+
+struct PixelBox {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// A tint: each colour channel times r, g, b over 255, alpha times a over 255.
+struct Tint {
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+
+class SpanPicture {
+ public:
+  SpanPicture(int width, int height);
+
+  int Width() const { return _width; }
+  int Height() const { return _height; }
+  // Takes rows [top, top + count) of ARGB pixels (`pitch` pixels apart), in any order; false,
+  // with nothing taken, when they are not inside the picture, have come already, or the picture
+  // is too wide to keep so.
+  bool AddRows(int top, int count, const uint32_t* pixels, int pitch);
+  bool Complete() const { return _rowsIn == _height; }
+  bool HasRow(int y) const { return y >= 0 && y < _height && _rows[static_cast<size_t>(y)].first != kNotIn; }
+  // Writes rows [top, top + count) as ARGB pixels (`pitch` apart), 0 outside the spans; rows that
+  // have not come are left as they are.
+  void Decode(int top, int count, uint32_t* pixels, int pitch) const;
+  // Whether every pixel shows at full alpha (the picture has no clear or soft pixel).
+  bool Opaque() const { return _opaque; }
+  size_t Bytes() const;
+  // Draws the part `from` of the picture texel for pixel with its top-left corner at (x, y),
+  // tinted and blended over the target, within `clip` (target pixels) and the target's bounds.
+  void Draw(const DirectTarget& target, const PixelBox& clip, int x, int y, const PixelBox& from, Tint tint) const;
+
+ private:
+  struct Span {
+    uint16_t x;
+    uint16_t length;  // the top bit: every pixel of the span is opaque
+    uint32_t first;   // its first pixel in _pixels
+  };
+  struct Row {
+    uint32_t first, count;  // its spans
+  };
+  static constexpr uint16_t kOpaqueBit = 0x8000u;
+  static constexpr uint32_t kNotIn = 0xFFFFFFFFu;
+  int _width, _height;
+  int _rowsIn = 0;
+  bool _opaque = true;
+  std::vector<Row> _rows;
+  std::vector<Span> _spans;
+  std::vector<uint32_t> _pixels;
+};
+
+}  // namespace platform::sdl

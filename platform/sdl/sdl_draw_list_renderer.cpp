@@ -113,12 +113,12 @@ void SdlDrawListRenderer::FindTarget() {
 
 void SdlDrawListRenderer::SetClip(const SDL_Rect* rect) {
   SDL_RenderSetClipRect(_renderer, rect);
-  _clip = rect ? PixelBox{rect->x, rect->y, rect->w, rect->h} : PixelBox{0, 0, _target.width, _target.height};
+  _clip = rect ? PixelRect{rect->x, rect->y, rect->w, rect->h} : PixelRect{0, 0, _target.width, _target.height};
 }
 
 void SdlDrawListRenderer::DrawSpans(const SpanPicture& spans, const SDL_Rect& src, int x, int y, const SDL_Color& tint) {
   SDL_RenderFlush(_renderer);  // what the renderer has queued lies under the picture
-  spans.Draw(_target, _clip, x, y, PixelBox{src.x, src.y, src.w, src.h}, Tint{tint.r, tint.g, tint.b, tint.a});
+  spans.Draw(_target, _clip, x, y, PixelRect{src.x, src.y, src.w, src.h}, Tint{tint.r, tint.g, tint.b, tint.a});
 }
 
 SdlDrawListRenderer::~SdlDrawListRenderer() {
@@ -430,7 +430,7 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
   SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
   SDL_RenderClear(_renderer);
   FindTarget();
-  _clip = PixelBox{0, 0, _target.width, _target.height};
+  _clip = PixelRect{0, 0, _target.width, _target.height};
 
   const size_t vertexCount = list.vertices.size();
   bool clipping = false;

@@ -80,7 +80,7 @@ class SdlDrawListRenderer {
   SDL_Surface* _surface;       // the software renderer's own surface, or null (the window's)
   bool _direct = false;        // pictures are kept as spans and drawn into the target's pixels
   DirectTarget _target;        // this frame's (no pixels: draw from textures)
-  PixelBox _clip;              // the clip in force, in target pixels
+  PixelRect _clip;              // the clip in force, in target pixels
   std::vector<SDL_Vertex> _triangles;
   std::vector<FlatFill> _fills;
   std::vector<SDL_Rect> _rects;

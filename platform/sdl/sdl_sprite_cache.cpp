@@ -256,14 +256,22 @@ void WriteBand(const std::string& path, const SDL_Surface* s, bool opaque) {
   });
 }
 
-// A picture kept as runs, read back from its file; null when there is none or it does not hold.
-std::unique_ptr<RunPicture> ReadRuns(const std::string& path, int w, int h, size_t maxRuns) {
+// A picture kept as runs or spans, read back from its file; null when there is none or it does not hold.
+template <typename Picture>
+std::unique_ptr<Picture> ReadKept(const std::string& path, std::unique_ptr<Picture> picture) {
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return nullptr;
-  auto runs = std::make_unique<RunPicture>(w, h, maxRuns);
-  const bool ok = runs->ReadFrom(f);
+  const bool ok = picture->ReadFrom(f);
   std::fclose(f);
-  return ok ? std::move(runs) : nullptr;
+  return ok ? std::move(picture) : nullptr;
+}
+
+std::unique_ptr<RunPicture> ReadRuns(const std::string& path, int w, int h, size_t maxRuns) {
+  return ReadKept(path, std::make_unique<RunPicture>(w, h, maxRuns));
+}
+
+std::unique_ptr<SpanPicture> ReadSpans(const std::string& path, int w, int h) {
+  return ReadKept(path, std::make_unique<SpanPicture>(w, h));
 }
 
 }  // namespace
@@ -360,7 +368,7 @@ void SdlSpriteCache::SetDiskCache(std::string folder, size_t budgetBytes) {
   for (const auto& entry : std::filesystem::directory_iterator(_diskFolder, ec)) {
     const std::string path = entry.path().string();
     // Bands, runs, the font's glyphs and curved labels share the folder and its budget.
-    if (path.find(".band") == std::string::npos && path.find(".runs") == std::string::npos &&
+    if (path.find(".band") == std::string::npos && path.find(".runs") == std::string::npos && path.find(".spans") == std::string::npos &&
         path.find(".glyphs") == std::string::npos && path.find(".text") == std::string::npos)
       continue;
     std::error_code e;
@@ -404,6 +412,7 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
     SDL_Surface* pixels = nullptr;
     bool opaque = false;
     std::string file;  // where the band is kept on disk ("" without a disk cache)
+    bool writeBack = true;  // written there once rasterised (not when its picture gets a file of spans)
   };
   struct Wanted {
     Key key;
@@ -413,6 +422,7 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
     std::unique_ptr<RunPicture> runs;  // kept as runs rather than a texture, while that holds
     std::unique_ptr<SpanPicture> spans;  // kept as spans rather than a texture (KeepSpans)
     std::string runsFile;  // where the runs are kept on disk once complete ("" for none)
+    std::string spansFile;  // where the spans are, likewise
     std::vector<std::string> bandFiles;  // its bands on disk: the runs file takes their place
   };
   std::vector<Wanted> wanted;
@@ -429,17 +439,28 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
     const std::string* svg = SvgText(*command.sprite);
     if (!svg) continue;  // Texture() warns about it
     const long long pixels = static_cast<long long>(w) * h;
-    // A large picture on the window's software renderer may have been kept as runs, in one small
-    // file in place of its bands.
-    std::string runsFile;
-    if (_opaqueFormat != SDL_PIXELFORMAT_ARGB8888 && pixels >= kOpaqueFormatPixels && !_diskFolder.empty()) {
+    // A large picture on the window's software renderer may have been kept as runs, and any
+    // other as spans (KeepSpans), in one small file in place of its bands.
+    std::string runsFile, spansFile;
+    if (!_diskFolder.empty() && (_opaqueFormat != SDL_PIXELFORMAT_ARGB8888 || _keepSpans)) {
+      const unsigned long long print = Fingerprint(SizedSvgText(*svg, w, h));
       char name[64];
-      std::snprintf(name, sizeof name, "%016llx-%dx%d.runs", static_cast<unsigned long long>(Fingerprint(SizedSvgText(*svg, w, h))),
-                    w, h);
-      runsFile = (std::filesystem::path(_diskFolder) / name).string();
-      if (auto runs = ReadRuns(runsFile, w, h, static_cast<size_t>(pixels) / kPixelsPerRun)) {
-        Insert(key, nullptr, std::move(runs));
-        continue;
+      if (_opaqueFormat != SDL_PIXELFORMAT_ARGB8888 && pixels >= kOpaqueFormatPixels) {
+        std::snprintf(name, sizeof name, "%016llx-%dx%d.runs", print, w, h);
+        runsFile = (std::filesystem::path(_diskFolder) / name).string();
+        if (auto runs = ReadRuns(runsFile, w, h, static_cast<size_t>(pixels) / kPixelsPerRun)) {
+          Insert(key, nullptr, std::move(runs));
+          continue;
+        }
+      }
+      if (_keepSpans) {
+        std::snprintf(name, sizeof name, "%016llx-%dx%d.spans", print, w, h);
+        spansFile = (std::filesystem::path(_diskFolder) / name).string();
+        if (auto spans = ReadSpans(spansFile, w, h)) {
+          NoteFlatLines(*command.sprite, *spans);
+          Insert(key, nullptr, nullptr, std::move(spans));
+          continue;
+        }
       }
     }
     // Bands of about 128 K pixels keep every worker busy for a similar time.
@@ -473,8 +494,12 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
     Wanted entry;
     entry.key = key;
     entry.runsFile = std::move(runsFile);
-    if (!entry.runsFile.empty())
-      for (const Band& b : cut) entry.bandFiles.push_back(b.file);
+    entry.spansFile = std::move(spansFile);
+    if (!entry.runsFile.empty() || !entry.spansFile.empty())
+      for (Band& b : cut) {
+        entry.bandFiles.push_back(b.file);
+        b.writeBack = entry.spansFile.empty();
+      }
     wanted.push_back(std::move(entry));
     for (Band& b : cut) bands.push_back(std::move(b));
   }
@@ -582,7 +607,7 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
         if (band.pixels != raw) SDL_FreeSurface(raw);
       }
       if (band.pixels) band.opaque = AllOpaque(band.pixels);
-      if (band.pixels && !band.file.empty()) WriteBand(band.file, band.pixels, band.opaque);
+      if (band.pixels && !band.file.empty() && band.writeBack) WriteBand(band.file, band.pixels, band.opaque);
       std::lock_guard<std::mutex> lock(mutex);
       done.push_back(i);
       finished.notify_one();
@@ -643,20 +668,26 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
 
   // A picture that failed is left out: Texture() tries it whole and warns once.
   for (size_t i = 0; i < wanted.size(); ++i) {
+    // Runs or spans, complete, go to their own file, which takes the place of the bands.
+    auto keep = [&](const std::string& file, const auto& picture) {
+      if (file.empty()) return;
+      WriteWhole(file, reinterpret_cast<uintptr_t>(&picture), [&](FILE* f) { return picture.WriteTo(f); });
+      std::error_code ec;
+      if (std::filesystem::exists(file, ec))
+        for (const std::string& band : wanted[i].bandFiles) std::filesystem::remove(band, ec);
+    };
     if (wanted[i].spans) {
-      if (!wanted[i].failed && wanted[i].spans->Complete()) Insert(wanted[i].key, nullptr, nullptr, std::move(wanted[i].spans));
-      else Forget(wanted[i].spans.get());
+      if (!wanted[i].failed && wanted[i].spans->Complete()) {
+        keep(wanted[i].spansFile, *wanted[i].spans);
+        Insert(wanted[i].key, nullptr, nullptr, std::move(wanted[i].spans));
+      } else {
+        Forget(wanted[i].spans.get());
+      }
       continue;
     }
     if (wanted[i].runs) {
       if (!wanted[i].failed && wanted[i].runs->Complete()) {
-        const RunPicture& runs = *wanted[i].runs;
-        if (!wanted[i].runsFile.empty()) {
-          WriteWhole(wanted[i].runsFile, reinterpret_cast<uintptr_t>(&runs), [&](FILE* f) { return runs.WriteTo(f); });
-          std::error_code ec;
-          if (std::filesystem::exists(wanted[i].runsFile, ec))
-            for (const std::string& band : wanted[i].bandFiles) std::filesystem::remove(band, ec);
-        }
+        keep(wanted[i].runsFile, *wanted[i].runs);
         Insert(wanted[i].key, nullptr, std::move(wanted[i].runs));
       }
       continue;
@@ -687,6 +718,14 @@ void SdlSpriteCache::NoteFlatLines(const void* picture, const Sprite& sprite, co
   if (middleY >= height) middleY = height - 1;
   FlatLines lines = FindFlatLines(pixels, width, height, pitch, middleX, middleY);
   if (!lines.rows.empty()) _flat[picture] = std::move(lines);
+}
+
+void SdlSpriteCache::NoteFlatLines(const Sprite& sprite, const SpanPicture& spans) {
+  const SpriteBorder& b = sprite.border;
+  if (!(b.left > 0 || b.right > 0 || b.top > 0 || b.bottom > 0)) return;
+  std::vector<uint32_t> pixels(static_cast<size_t>(spans.Width()) * static_cast<size_t>(spans.Height()));
+  spans.Decode(0, spans.Height(), pixels.data(), spans.Width());
+  NoteFlatLines(&spans, sprite, pixels.data(), spans.Width(), spans.Height(), spans.Width());
 }
 
 void SdlSpriteCache::Forget(const void* picture) {

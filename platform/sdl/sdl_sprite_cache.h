@@ -99,6 +99,7 @@ class SdlSpriteCache {
   // Finds the flat lines of a sliced picture from its pixels (ARGB, `pitch` pixels per row), for
   // its texture or its spans.
   void NoteFlatLines(const void* picture, const Sprite& sprite, const uint32_t* pixels, int width, int height, int pitch);
+  void NoteFlatLines(const Sprite& sprite, const SpanPicture& spans);
   void Forget(const void* picture);
 
   SDL_Renderer* _renderer;

@@ -11,7 +11,7 @@ namespace platform::sdl {
 
 namespace {
 
-constexpr int kMaxLength = 0x7FFF;
+constexpr int kMaxLength = 0x3FFF;  // the most a span's length holds
 
 // v / 255 rounded down, for v up to 255 × 255 + 255.
 inline uint32_t Div255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }
@@ -44,17 +44,51 @@ int OpaqueEnd(const uint32_t* row, int x, int width) {
   return x;
 }
 
-// Calls span(start, end, opaque) for each span of a row: the pixels that are not 0, cut where
-// they turn from opaque to soft or back, and at the longest span kept.
+// The end of the run of pixels equal to row[x] from x on.
+int SameEnd(const uint32_t* row, int x, int width) {
+  const uint32_t colour = row[x];
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi32(static_cast<int>(colour));
+  for (++x; x + 4 <= width; x += 4) {
+    const int same = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), wanted));
+    if (same != 0xFFFF) return x + __builtin_ctz(static_cast<unsigned>(~same)) / 4;
+  }
+#endif
+  while (x < width && row[x] == colour) ++x;
+  return x;
+}
+
+// Opaque pixels this many alike or more are kept once, as a solid span.
+constexpr int kSolidRun = 8;
+
+enum class Cut { Soft, Opaque, Solid };
+
+// Calls span(start, end, cut) for each span of a row: the pixels that are not 0, cut where they
+// turn from opaque to soft or back, around runs of one opaque colour, and at the longest span.
 template <typename Span>
 void ForEachSpan(const uint32_t* row, int width, Span&& span) {
+  auto emit = [&](int start, int end, Cut cut) {
+    for (int from = start; from < end; from += kMaxLength) span(from, std::min(end, from + kMaxLength), cut);
+  };
   for (int x = ClearEnd(row, 0, width); x < width; x = ClearEnd(row, x, width)) {
     const int start = x;
-    const bool full = Full(row[x]);
-    if (full) x = OpaqueEnd(row, x, width);
-    else
+    if (!Full(row[x])) {
       while (x < width && row[x] != 0 && !Full(row[x])) ++x;
-    for (int from = start; from < x; from += kMaxLength) span(from, std::min(x, from + kMaxLength), full);
+      emit(start, x, Cut::Soft);
+      continue;
+    }
+    const int end = OpaqueEnd(row, x, width);
+    int mixed = x;  // the start of opaque pixels not yet in a span
+    while (x < end) {
+      const int same = SameEnd(row, x, end);
+      if (same - x >= kSolidRun) {
+        emit(mixed, x, Cut::Opaque);
+        emit(x, same, Cut::Solid);
+        mixed = same;
+      }
+      x = same;
+    }
+    emit(mixed, end, Cut::Opaque);
   }
 }
 
@@ -129,26 +163,25 @@ bool SpanPicture::AddRows(int top, int count, const uint32_t* pixels, int pitch)
   for (int y = top; y < top + count; ++y)
     if (HasRow(y)) return false;
   // Counted first, so that the spans and pixels take no more memory than they need.
-  size_t spans = 0, shown = 0;
+  size_t spans = 0, kept = 0;
   for (int y = 0; y < count; ++y)
-    ForEachSpan(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch), _width, [&](int start, int end, bool) {
+    ForEachSpan(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch), _width, [&](int start, int end, Cut cut) {
       ++spans;
-      shown += static_cast<size_t>(end - start);
+      kept += cut == Cut::Solid ? 1u : static_cast<size_t>(end - start);
     });
   MakeRoom(_spans, spans);
-  MakeRoom(_pixels, shown);
+  MakeRoom(_pixels, kept);
   for (int y = 0; y < count; ++y) {
     const uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
     const uint32_t first = static_cast<uint32_t>(_spans.size());
-    int shownInRow = 0;
-    ForEachSpan(row, _width, [&](int start, int end, bool full) {
-      _opaque = _opaque && full;
-      shownInRow += end - start;
-      _spans.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>((end - start) | (full ? kOpaqueBit : 0u)),
-                        static_cast<uint32_t>(_pixels.size())});
-      _pixels.insert(_pixels.end(), row + start, row + end);
+    int opaqueInRow = 0;
+    ForEachSpan(row, _width, [&](int start, int end, Cut cut) {
+      const Kind kind = cut == Cut::Soft ? kSoft : cut == Cut::Opaque ? kOpaque : kSolid;
+      if (kind != kSoft) opaqueInRow += end - start;
+      _spans.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>((end - start) | kind), static_cast<uint32_t>(_pixels.size())});
+      _pixels.insert(_pixels.end(), row + start, kind == kSolid ? row + start + 1 : row + end);
     });
-    _opaque = _opaque && shownInRow == _width;
+    _opaque = _opaque && opaqueInRow == _width;
     _rows[static_cast<size_t>(top + y)] = Row{first, static_cast<uint32_t>(_spans.size()) - first};
   }
   _rowsIn += count;
@@ -168,16 +201,79 @@ void SpanPicture::Decode(int top, int count, uint32_t* pixels, int pitch) const 
     const Row& r = _rows[static_cast<size_t>(row)];
     for (uint32_t i = r.first; i < r.first + r.count; ++i) {
       const Span& s = _spans[i];
-      std::memcpy(out + s.x, _pixels.data() + s.first, (s.length & ~kOpaqueBit) * sizeof(uint32_t));
+      if (s.What() == kSolid) std::fill_n(out + s.x, s.Length(), _pixels[s.first]);
+      else std::memcpy(out + s.x, _pixels.data() + s.first, static_cast<size_t>(s.Length()) * sizeof(uint32_t));
     }
   }
+}
+
+namespace {
+
+constexpr uint32_t kSpansMagic = 0x4E505331;  // "NPS1"
+constexpr size_t kLargestCount = size_t{1} << 28;
+
+template <typename T>
+bool WriteAll(std::FILE* file, const std::vector<T>& v) {
+  return v.empty() || std::fwrite(v.data(), sizeof(T), v.size(), file) == v.size();
+}
+
+template <typename T>
+bool ReadAll(std::FILE* file, std::vector<T>& v, size_t count) {
+  v.resize(count);
+  return count == 0 || std::fread(v.data(), sizeof(T), count, file) == count;
+}
+
+}  // namespace
+
+bool SpanPicture::WriteTo(std::FILE* file) const {
+  if (!Complete() || _width == 0) return false;
+  const uint32_t header[5] = {kSpansMagic, static_cast<uint32_t>(_width), static_cast<uint32_t>(_height),
+                              static_cast<uint32_t>(_spans.size()), static_cast<uint32_t>(_pixels.size())};
+  return std::fwrite(header, sizeof header, 1, file) == 1 && WriteAll(file, _rows) && WriteAll(file, _spans) &&
+         WriteAll(file, _pixels);
+}
+
+bool SpanPicture::ReadFrom(std::FILE* file) {
+  if (_rowsIn != 0 || _width == 0) return false;
+  uint32_t header[5] = {};
+  if (std::fread(header, sizeof header, 1, file) != 1 || header[0] != kSpansMagic ||
+      header[1] != static_cast<uint32_t>(_width) || header[2] != static_cast<uint32_t>(_height) ||
+      header[3] > kLargestCount || header[4] > static_cast<size_t>(_width) * static_cast<size_t>(_height))
+    return false;
+  std::vector<Row> rows;
+  std::vector<Span> spans;
+  std::vector<uint32_t> pixels;
+  if (!ReadAll(file, rows, static_cast<size_t>(_height)) || !ReadAll(file, spans, header[3]) || !ReadAll(file, pixels, header[4]))
+    return false;
+  // Every span inside its row and the pixels, left to right without overlap. The pixels are the
+  // game's own, as written; only where they lie is checked.
+  size_t opaque = 0;
+  for (const Row& row : rows) {
+    if (row.first > spans.size() || row.count > spans.size() - row.first) return false;
+    int x = 0;
+    for (uint32_t i = row.first; i < row.first + row.count; ++i) {
+      const Span& s = spans[i];
+      const int length = s.Length();
+      if (length == 0 || s.What() == static_cast<Kind>(kOpaque | kSolid) || s.x < x || s.x + length > _width || s.first > pixels.size() ||
+          s.Kept() > pixels.size() - s.first)
+        return false;
+      x = s.x + length;
+      if (s.What() != kSoft) opaque += static_cast<size_t>(length);
+    }
+  }
+  _rows = std::move(rows);
+  _spans = std::move(spans);
+  _pixels = std::move(pixels);
+  _rowsIn = _height;
+  _opaque = opaque == static_cast<size_t>(_width) * static_cast<size_t>(_height);
+  return true;
 }
 
 size_t SpanPicture::Bytes() const {
   return _pixels.capacity() * sizeof(uint32_t) + _spans.capacity() * sizeof(Span) + _rows.capacity() * sizeof(Row);
 }
 
-void SpanPicture::Draw(const DirectTarget& target, const PixelBox& clip, int x, int y, const PixelBox& from, Tint tint) const {
+void SpanPicture::Draw(const DirectTarget& target, const PixelRect& clip, int x, int y, const PixelRect& from, Tint tint) const {
   if (!target.pixels || tint.a == 0) return;
   // The part asked for, within the picture, as it lands in the target; then cut to the clip.
   const int fx0 = std::max(from.x, 0), fy0 = std::max(from.y, 0);
@@ -188,7 +284,13 @@ void SpanPicture::Draw(const DirectTarget& target, const PixelBox& clip, int x, 
   if (x0 >= x1 || y0 >= y1) return;
   const bool colour = tint.r != 255 || tint.g != 255 || tint.b != 255, alpha = tint.a != 255;
   const BlendFn blend = PickBlend(colour, alpha, target.alpha);
-  const bool copyOpaque = !colour && !alpha;
+  const bool plain = !colour && !alpha;
+  // A solid span's colour as it lands, when that is one colour (no alpha to blend).
+  auto tinted = [&](uint32_t c) {
+    return 0xFF000000u | (Div255(((c >> 16) & 0xFFu) * tint.r) << 16) | (Div255(((c >> 8) & 0xFFu) * tint.g) << 8) |
+           Div255((c & 0xFFu) * tint.b);
+  };
+  uint32_t run[64];  // a solid span's colour over and over, to blend it as pixels
   const int px0 = x0 - dx, px1 = x1 - dx;  // the picture's columns that land
   for (int ty = y0; ty < y1; ++ty) {
     const Row& row = _rows[static_cast<size_t>(ty - dy)];
@@ -196,15 +298,32 @@ void SpanPicture::Draw(const DirectTarget& target, const PixelBox& clip, int x, 
     uint32_t* out = target.pixels + static_cast<size_t>(ty) * static_cast<size_t>(target.pitch);
     for (uint32_t i = row.first, end = row.first + row.count; i < end; ++i) {
       const Span& s = _spans[i];
-      const int length = s.length & ~kOpaqueBit;
-      const int a = std::max<int>(s.x, px0), b = std::min<int>(s.x + length, px1);
+      const int a = std::max<int>(s.x, px0), b = std::min<int>(s.x + s.Length(), px1);
       if (a >= b) {
         if (s.x >= px1) break;
         continue;
       }
-      const uint32_t* src = _pixels.data() + s.first + (a - s.x);
-      if (copyOpaque && (s.length & kOpaqueBit)) std::memcpy(out + (a + dx), src, static_cast<size_t>(b - a) * sizeof(uint32_t));
-      else blend(src, out + (a + dx), b - a, tint);
+      uint32_t* to = out + (a + dx);
+      switch (s.What()) {
+        case kSolid: {
+          const uint32_t c = _pixels[s.first];
+          if (!alpha) {
+            std::fill_n(to, b - a, plain ? c : tinted(c));
+            break;
+          }
+          std::fill_n(run, 64, c);
+          for (int k = 0; k < b - a; k += 64) blend(run, to + k, std::min(64, b - a - k), tint);
+          break;
+        }
+        case kOpaque:
+          if (plain) {
+            std::memcpy(to, _pixels.data() + s.first + (a - s.x), static_cast<size_t>(b - a) * sizeof(uint32_t));
+            break;
+          }
+          [[fallthrough]];
+        default:
+          blend(_pixels.data() + s.first + (a - s.x), to, b - a, tint);
+      }
     }
   }
 }

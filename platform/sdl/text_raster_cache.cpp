@@ -12,7 +12,6 @@ namespace platform::sdl {
 
 namespace {
 
-constexpr uint32_t kTextMagic = 0x4E505431;  // "NPT1"
 // Frames are drawn only when something changed: a look drawn in two frames in a row has stayed.
 constexpr int kStableFrames = 2;
 constexpr uint64_t kIdleFrames = 600;        // drawn frames
@@ -32,27 +31,19 @@ std::string TextRasterCache::PathOf(uint64_t key, int w, int h) const {
   return (std::filesystem::path(_folder) / name).string();
 }
 
-bool TextRasterCache::Upload(int w, int h, const std::vector<uint8_t>& alpha, uint32_t rgb, Picture& out) {
+bool TextRasterCache::Keep(std::unique_ptr<SpanPicture> spans, Picture& out) {
   out = Picture{};
-  out.w = w, out.h = h, out.lastFrame = _frame;
+  out.w = spans->Width(), out.h = spans->Height(), out.lastFrame = _frame;
   if (_keepSpans) {
-    // Only the pixels that show: a row at a time, the clear ones 0.
-    auto spans = std::make_unique<SpanPicture>(w, h);
-    std::vector<uint32_t> row(static_cast<size_t>(w));
-    for (int y = 0; y < h; ++y) {
-      const uint8_t* a = alpha.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
-      for (int x = 0; x < w; ++x) row[static_cast<size_t>(x)] = a[x] ? (static_cast<uint32_t>(a[x]) << 24) | rgb : 0u;
-      if (!spans->AddRows(y, 1, row.data(), w)) return false;
-    }
     out.spans = std::move(spans);
     return true;
   }
-  SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  // Copied at its own size only, so the clear texels' colour does not matter.
+  std::vector<uint32_t> pixels(static_cast<size_t>(out.w) * static_cast<size_t>(out.h));
+  spans->Decode(0, out.h, pixels.data(), out.w);
+  SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, out.w, out.h);
   if (!texture) return false;
-  std::vector<uint32_t> pixels(alpha.size());
-  // The colour under every texel, the clear ones too: a blend gives them no weight.
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (static_cast<uint32_t>(alpha[i]) << 24) | rgb;
-  SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
+  SDL_UpdateTexture(texture, nullptr, pixels.data(), out.w * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   out.texture = texture;
   return true;
@@ -66,21 +57,14 @@ TextRaster TextRasterCache::Find(uint64_t key, int w, int h, bool& worthMaking) 
     return it->second.Raster();
   }
   if (!_folder.empty() && !_notOnDisk.count(key)) {
-    // A header (magic, width, height, colour) and the alpha, row by row.
-    const std::string path = PathOf(key, w, h);
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    std::vector<uint8_t> alpha;
-    uint32_t header[4] = {};
+    auto spans = std::make_unique<SpanPicture>(w, h);
     bool read = false;
-    if (f) {
-      alpha.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-      read = std::fread(header, sizeof header, 1, f) == 1 && header[0] == kTextMagic &&
-             header[1] == static_cast<uint32_t>(w) && header[2] == static_cast<uint32_t>(h) &&
-             std::fread(alpha.data(), 1, alpha.size(), f) == alpha.size();
+    if (std::FILE* f = std::fopen(PathOf(key, w, h).c_str(), "rb")) {
+      read = spans->ReadFrom(f);
       std::fclose(f);
     }
     Picture picture;
-    if (read && Upload(w, h, alpha, header[3] & 0xFFFFFFu, picture)) {
+    if (read && Keep(std::move(spans), picture)) {
       Drop(key);
       return (_pictures[key] = std::move(picture)).Raster();
     }
@@ -105,21 +89,25 @@ void TextRasterCache::Drop(uint64_t key) {
 
 TextRaster TextRasterCache::Make(uint64_t key, int w, int h, const std::vector<uint32_t>& drawn, uint32_t rgb) {
   if (w <= 0 || h <= 0 || drawn.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return {};
-  std::vector<uint8_t> alpha(drawn.size());
-  for (size_t i = 0; i < drawn.size(); ++i) alpha[i] = static_cast<uint8_t>(drawn[i] >> 24);
-  Picture picture;
-  if (!Upload(w, h, alpha, rgb & 0xFFFFFFu, picture)) return {};
-  Drop(key);
-  const TextRaster raster = (_pictures[key] = std::move(picture)).Raster();
-  _seen.erase(key);
+  // The label's alpha in its one colour; the clear pixels 0, which spans leave out.
+  std::vector<uint32_t> pixels(drawn.size());
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    const uint32_t alpha = drawn[i] >> 24;
+    pixels[i] = alpha ? (alpha << 24) | (rgb & 0xFFFFFFu) : 0u;
+  }
+  auto spans = std::make_unique<SpanPicture>(w, h);
+  if (!spans->AddRows(0, h, pixels.data(), w)) return {};
+  std::vector<uint32_t>().swap(pixels);
   if (!_folder.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(_folder, ec);
-    WriteWhole(PathOf(key, w, h), key, [&](std::FILE* f) {
-      const uint32_t header[4] = {kTextMagic, static_cast<uint32_t>(w), static_cast<uint32_t>(h), rgb & 0xFFFFFFu};
-      return std::fwrite(header, sizeof header, 1, f) == 1 && std::fwrite(alpha.data(), 1, alpha.size(), f) == alpha.size();
-    });
+    WriteWhole(PathOf(key, w, h), key, [&](std::FILE* f) { return spans->WriteTo(f); });
   }
+  Picture picture;
+  if (!Keep(std::move(spans), picture)) return {};
+  Drop(key);
+  const TextRaster raster = (_pictures[key] = std::move(picture)).Raster();
+  _seen.erase(key);
   return raster;
 }
 

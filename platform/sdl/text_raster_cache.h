@@ -3,7 +3,7 @@
 // tints and blends at some seventy instructions a pixel (an upright glyph is a copy). A label of
 // one colour that looks the same in two drawn frames in a row (or in the first frame drawn) is
 // drawn once into a picture of its own and copied from then on; the picture is kept on disk too
-// (its alpha and its colour), so the next start shows the menu's title from it at once. A label
+// (as spans of the pixels that show), so the next start shows the menu's title from it at once. A label
 // that keeps changing is drawn as it is.
 
 #include <cstdint>
@@ -57,8 +57,8 @@ class TextRasterCache {
     TextRaster Raster() const { return TextRaster{texture, spans.get()}; }
   };
   std::string PathOf(uint64_t key, int w, int h) const;
-  // The picture of the alpha in one colour; false if none could be made.
-  bool Upload(int w, int h, const std::vector<uint8_t>& alpha, uint32_t rgb, Picture& out);
+  // The picture from its spans: kept so, or as a texture; false if none could be made.
+  bool Keep(std::unique_ptr<SpanPicture> spans, Picture& out);
   void Drop(uint64_t key);
 
   SDL_Renderer* _renderer;

@@ -116,9 +116,14 @@ void SdlDrawListRenderer::SetClip(const SDL_Rect* rect) {
   _clip = rect ? PixelRect{rect->x, rect->y, rect->w, rect->h} : PixelRect{0, 0, _target.width, _target.height};
 }
 
-void SdlDrawListRenderer::DrawSpans(const SpanPicture& spans, const SDL_Rect& src, int x, int y, const SDL_Color& tint) {
+void SdlDrawListRenderer::DrawDirect(const DirectSource& direct, const SDL_Rect& src, int x, int y, const SDL_Color& tint) {
   SDL_RenderFlush(_renderer);  // what the renderer has queued lies under the picture
-  spans.Draw(_target, _clip, x, y, PixelRect{src.x, src.y, src.w, src.h}, Tint{tint.r, tint.g, tint.b, tint.a});
+  const PixelRect from{src.x, src.y, src.w, src.h};
+  const Tint t{tint.r, tint.g, tint.b, tint.a};
+  if (direct.spans) direct.spans->Draw(_target, _clip, x, y, from, t);
+  else if (direct.glyphs)
+    DrawCoverage(_target, _clip, x, y, direct.glyphs->alpha, direct.glyphs->width, direct.glyphs->height, direct.glyphs->width,
+                 from, t);
 }
 
 SdlDrawListRenderer::~SdlDrawListRenderer() {
@@ -198,7 +203,7 @@ bool NearestIsExact(const Sprite* sprite, const SDL_Rect& src, const SDL_FRect& 
 }  // namespace
 
 bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, SDL_Texture* texture,
-                                     const SpanPicture* spans, float scaleU, float scaleV, const Sprite* sprite) {
+                                     const DirectSource& direct, float scaleU, float scaleV, const Sprite* sprite) {
   const DrawVertex* v[6];
   for (int i = 0; i < 6; ++i) v[i] = &list.vertices[six[i]];
   RectShape r{};
@@ -211,14 +216,15 @@ bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, 
   const SDL_FRect exactDst{x0, y0, std::round(r.x1) - x0, std::round(r.y1) - y0};
   if (exactDst.w <= 0 || exactDst.h <= 0) return true;
   const SDL_Color color = ToSdl(v[0]->color);
-  if (!texture && !spans) {
+  if (!texture && !direct) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(_renderer, &exactDst);
     return true;
   }
   int tw = 1, th = 1;
-  if (spans) tw = spans->Width(), th = spans->Height();
+  if (direct.spans) tw = direct.spans->Width(), th = direct.spans->Height();
+  else if (direct.glyphs) tw = direct.glyphs->width, th = direct.glyphs->height;
   else SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
   float su0 = r.u0 * scaleU * static_cast<float>(tw), su1 = r.u1 * scaleU * static_cast<float>(tw);
   float sv0 = r.v0 * scaleV * static_cast<float>(th), sv1 = r.v1 * scaleV * static_cast<float>(th);
@@ -244,13 +250,13 @@ bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, 
     dst.w = static_cast<float>(tw);
     dst.h = static_cast<float>(th);
   }
-  if (spans) {
+  if (direct) {
     if (flip != SDL_FLIP_NONE || !_target.pixels) return false;
     if (dst.w == static_cast<float>(src.w) && dst.h == static_cast<float>(src.h)) {
-      if (color.a != 0) DrawSpans(*spans, src, static_cast<int>(dst.x), static_cast<int>(dst.y), color);
+      if (color.a != 0) DrawDirect(direct, src, static_cast<int>(dst.x), static_cast<int>(dst.y), color);
       return true;
     }
-    return NearestIsExact(sprite, src, dst, tw, th) && DrawFlat(spans, src, dst, color);
+    return direct.spans && NearestIsExact(sprite, src, dst, tw, th) && DrawFlat(direct.spans, src, dst, color);
   }
   // Texel for pixel, the filter does not matter (and changing it would flush the queue).
   if (dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h))
@@ -336,7 +342,7 @@ bool SdlDrawListRenderer::DrawAsRaster(const DrawList& list, const DrawCommand& 
   if (!raster && worthMaking) raster = MakeRaster(list, command, indices, key, x, y, w, h);
   if (raster.spans) {
     if (!_target.pixels) return false;
-    DrawSpans(*raster.spans, SDL_Rect{0, 0, w, h}, x, y, SDL_Color{255, 255, 255, 255});
+    DrawDirect(DirectSource{raster.spans, nullptr}, SDL_Rect{0, 0, w, h}, x, y, SDL_Color{255, 255, 255, 255});
     return true;
   }
   if (!raster.texture) return false;
@@ -458,19 +464,25 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
 
     SDL_Texture* texture = nullptr;
     RunPicture* runs = nullptr;
-    const SpanPicture* spans = nullptr;
+    DirectSource direct;
+    SdlFontSource::Coverage glyphs;
     float scaleU = 1.0f, scaleV = 1.0f;
     if (command.kind == DrawCommand::Kind::Picture) {
       if (!command.sprite) continue;
       runs = _sprites.Runs(*command.sprite, command.rasterWidth, command.rasterHeight);
-      if (!runs && _target.pixels) spans = _sprites.Spans(*command.sprite, command.rasterWidth, command.rasterHeight);
-      if (!runs && !spans) texture = _sprites.Texture(*command.sprite, command.rasterWidth, command.rasterHeight);
-      if (!texture && !runs && !spans) continue;
+      if (!runs && _target.pixels) direct.spans = _sprites.Spans(*command.sprite, command.rasterWidth, command.rasterHeight);
+      if (!runs && !direct) texture = _sprites.Texture(*command.sprite, command.rasterWidth, command.rasterHeight);
+      if (!texture && !runs && !direct) continue;
     } else if (command.kind == DrawCommand::Kind::Glyphs) {
       if (!_font) continue;
       if (_software && DrawAsRaster(list, command, indices)) continue;
-      texture = _font->AtlasTexture(_renderer, command.fontPixelSize, command.bold, scaleU, scaleV);
-      if (!texture) continue;
+      if (_target.pixels && _font->AtlasCoverage(command.fontPixelSize, command.bold, glyphs)) {
+        direct.glyphs = &glyphs;
+        scaleU = glyphs.scaleU, scaleV = glyphs.scaleV;
+      } else {
+        texture = _font->AtlasTexture(_renderer, command.fontPixelSize, command.bold, scaleU, scaleV);
+        if (!texture) continue;
+      }
     }
 
     // Glyph quads are the atlas's own pixel size: on whole pixels every texel lands on one pixel.
@@ -487,8 +499,12 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
       return t != nullptr;
     };
     useTexture(texture);
-    // Drawn in a way runs or spans cannot draw it: from the picture's texture.
-    auto pictureTexture = [&] { return useTexture(_sprites.Texture(*command.sprite, command.rasterWidth, command.rasterHeight)); };
+    // Drawn in a way runs, spans or the glyphs' alpha cannot draw it: from a texture.
+    auto fromTexture = [&] {
+      if (command.kind == DrawCommand::Kind::Glyphs)
+        return useTexture(_font->AtlasTexture(_renderer, command.fontPixelSize, command.bold, scaleU, scaleV));
+      return useTexture(_sprites.Texture(*command.sprite, command.rasterWidth, command.rasterHeight));
+    };
     const uint32_t count = command.indexCount - command.indexCount % 3;
     for (uint32_t i = 0; i < count;) {
       if (runs) {
@@ -498,18 +514,18 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
         }
         // Drawn in part, stretched, mirrored or turned: from a texture after all.
         runs = nullptr;
-        if (!pictureTexture()) break;
+        if (!fromTexture()) break;
       }
-      if (spans) {
-        if (i + 6 <= count && DrawAsRect(list, indices + i, nullptr, spans, scaleU, scaleV, command.sprite)) {
+      if (direct) {
+        if (i + 6 <= count && DrawAsRect(list, indices + i, nullptr, direct, scaleU, scaleV, command.sprite)) {
           i += 6;
           continue;
         }
-        spans = nullptr;
-        if (!pictureTexture()) break;
+        direct = DirectSource{};
+        if (!fromTexture()) break;
       }
       // Upright rectangles (nearly everything) go as copies and fills: exact and fast everywhere.
-      if (i + 6 <= count && DrawAsRect(list, indices + i, texture, nullptr, scaleU, scaleV, command.sprite)) {
+      if (i + 6 <= count && DrawAsRect(list, indices + i, texture, DirectSource{}, scaleU, scaleV, command.sprite)) {
         i += 6;
         continue;
       }

@@ -8,6 +8,7 @@
 #include <SDL_rect.h>
 
 #include "platform/draw_list.h"
+#include "platform/sdl/sdl_font_source.h"
 #include "platform/sdl/sdl_sprite_cache.h"
 #include "platform/sdl/text_raster_cache.h"
 
@@ -25,7 +26,6 @@ struct Sprite;
 
 namespace platform::sdl {
 
-class SdlFontSource;
 class RunPicture;
 
 class SdlDrawListRenderer {
@@ -46,13 +46,19 @@ class SdlDrawListRenderer {
  private:
   // Draws two triangles (six indices) as one fill or copy when they make an upright rectangle
   // of one colour (after the triangles pending); false when they do not (nothing drawn).
-  // `sprite`: the picture the texture shows (its slice borders matter), or null. With `spans` in
-  // place of a texture, false also when the spans cannot draw the rectangle (mirrored, stretched
-  // and not flat): the caller draws it from a texture.
-  bool DrawAsRect(const DrawList& list, const uint32_t* six, SDL_Texture* texture, const SpanPicture* spans, float scaleU,
+  // A picture the renderer draws into the target's pixels itself: spans, or a glyph atlas's alpha.
+  struct DirectSource {
+    const SpanPicture* spans = nullptr;
+    const SdlFontSource::Coverage* glyphs = nullptr;
+    explicit operator bool() const { return spans || glyphs; }
+  };
+  // `sprite`: the picture the texture shows (its slice borders matter), or null. With a direct
+  // source in place of a texture, false also when it cannot draw the rectangle (mirrored,
+  // stretched and not flat): the caller draws it from a texture.
+  bool DrawAsRect(const DrawList& list, const uint32_t* six, SDL_Texture* texture, const DirectSource& direct, float scaleU,
                   float scaleV, const Sprite* sprite);
-  // Draws the part `src` of the spans at `dst` (the same size) into the target's pixels.
-  void DrawSpans(const SpanPicture& spans, const SDL_Rect& src, int x, int y, const SDL_Color& tint);
+  // Draws the part `src` of a direct source at (x, y), texel for pixel, into the target's pixels.
+  void DrawDirect(const DirectSource& direct, const SDL_Rect& src, int x, int y, const SDL_Color& tint);
   // Finds this frame's target pixels, where pictures kept as spans are drawn (none: from textures).
   void FindTarget();
   void SetClip(const SDL_Rect* rect);

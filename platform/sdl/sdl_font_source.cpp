@@ -140,7 +140,7 @@ bool SdlFontSource::EnsureTexture(Atlas& atlas, SDL_Renderer* renderer) {
     SDL_Rect rows{0, y, atlas.width, std::min(kRows, atlas.height - y)};
     SDL_UpdateTexture(atlas.texture, &rows, clear.data(), atlas.width * 4);
   }
-  for (auto& [codePoint, slot] : atlas.glyphs) slot.painted = false;
+  for (auto& [codePoint, slot] : atlas.glyphs) slot.painted &= static_cast<uint8_t>(~kInTexture);
   atlas.unpainted = true;
   return true;
 }
@@ -175,53 +175,70 @@ bool SdlFontSource::Pack(Atlas& atlas, int w, int h, int& x, int& y) {
   return true;
 }
 
-bool SdlFontSource::Paint(Atlas& atlas, char32_t codePoint, GlyphSlot& slot) {
-  slot.painted = true;
-  if (!atlas.texture) return false;
+void SdlFontSource::PaintAll(Atlas& atlas, uint8_t where) {
+  if (!atlas.unpainted) return;
+  bool left = false;
+  for (auto& [codePoint, slot] : atlas.glyphs) {
+    if (slot.w <= 0) continue;
+    const uint8_t missing = static_cast<uint8_t>(where & ~slot.painted);
+    if (missing) Paint(atlas, codePoint, slot, missing);
+    // The other pixels, when kept, may still lack it.
+    left = left || ((atlas.texture ? kInTexture : 0) | (atlas.coverageWidth ? kInCoverage : 0)) & ~slot.painted;
+  }
+  atlas.unpainted = left;
+}
+
+bool SdlFontSource::Paint(Atlas& atlas, char32_t codePoint, GlyphSlot& slot, uint8_t where) {
+  slot.painted |= where;
+  if (!atlas.texture) where &= static_cast<uint8_t>(~kInTexture);
+  if (!atlas.coverageWidth) where &= static_cast<uint8_t>(~kInCoverage);
+  if (!where) return false;
   StoredGlyph* stored = nullptr;
   if (auto it = atlas.stored.glyphs.find(codePoint); it != atlas.stored.glyphs.end() && it->second.w == slot.w &&
                                                       it->second.h == slot.h)
     stored = &it->second;
-  if (stored && !stored->alpha.empty()) {
-    // White, with the alpha kept from an earlier run.
-    std::vector<Uint32> pixels(stored->alpha.size());
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (static_cast<Uint32>(stored->alpha[i]) << 24) | 0x00FFFFFFu;
-    SDL_Rect dst{slot.x, slot.y, slot.w, slot.h};
-    SDL_UpdateTexture(atlas.texture, &dst, pixels.data(), slot.w * 4);
-    return true;
-  }
-  TTF_Font* font = FontFor(atlas.pixelSize, atlas.bold);
-  if (!font) return false;
-  SDL_Surface* glyph = _ttf->RenderGlyph32Blended(font, static_cast<Uint32>(codePoint), SDL_Color{255, 255, 255, 255});
-  if (!glyph) return false;
-  SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, slot.w, slot.h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (cut) {
-    SDL_FillRect(cut, nullptr, 0);
-    SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_NONE);
-    // Parts of the slot outside the rendered glyph stay transparent (SDL clips the source).
-    SDL_Rect src{slot.offsetX, slot.offsetY, slot.w, slot.h};
-    SDL_BlitSurface(glyph, &src, cut, nullptr);
-    // White all over, as the glyph itself is, so that a filtered edge does not darken (and the
-    // pixels are the same when they come back from the disk).
-    if (!SDL_MUSTLOCK(cut))
-      for (int y = 0; y < slot.h; ++y) {
-        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(cut->pixels) + y * cut->pitch);
-        for (int x = 0; x < slot.w; ++x) row[x] |= 0x00FFFFFFu;
-      }
-    SDL_Rect dst{slot.x, slot.y, slot.w, slot.h};
-    SDL_UpdateTexture(atlas.texture, &dst, cut->pixels, cut->pitch);
-    if (stored && !_cacheFolder.empty() && !SDL_MUSTLOCK(cut)) {
-      stored->alpha.resize(static_cast<size_t>(slot.w) * static_cast<size_t>(slot.h));
+  // The glyph's alpha, kept from an earlier run or rendered now.
+  std::vector<uint8_t> rendered;
+  const std::vector<uint8_t>* alpha = stored && !stored->alpha.empty() ? &stored->alpha : nullptr;
+  if (!alpha) {
+    TTF_Font* font = FontFor(atlas.pixelSize, atlas.bold);
+    if (!font) return false;
+    SDL_Surface* glyph = _ttf->RenderGlyph32Blended(font, static_cast<Uint32>(codePoint), SDL_Color{255, 255, 255, 255});
+    if (!glyph) return false;
+    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, slot.w, slot.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (cut && !SDL_MUSTLOCK(cut)) {
+      SDL_FillRect(cut, nullptr, 0);
+      SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_NONE);
+      // Parts of the slot outside the rendered glyph stay transparent (SDL clips the source).
+      SDL_Rect src{slot.offsetX, slot.offsetY, slot.w, slot.h};
+      SDL_BlitSurface(glyph, &src, cut, nullptr);
+      rendered.resize(static_cast<size_t>(slot.w) * static_cast<size_t>(slot.h));
       for (int y = 0; y < slot.h; ++y) {
         const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(cut->pixels) + y * cut->pitch);
-        for (int x = 0; x < slot.w; ++x) stored->alpha[static_cast<size_t>(y) * slot.w + x] = static_cast<uint8_t>(row[x] >> 24);
+        for (int x = 0; x < slot.w; ++x) rendered[static_cast<size_t>(y) * slot.w + x] = static_cast<uint8_t>(row[x] >> 24);
       }
+      alpha = &rendered;
+    }
+    if (cut) SDL_FreeSurface(cut);
+    SDL_FreeSurface(glyph);
+    if (!alpha) return false;
+    if (stored && !_cacheFolder.empty()) {
+      stored->alpha = rendered;
       atlas.storedChanged = true;
     }
-    SDL_FreeSurface(cut);
   }
-  SDL_FreeSurface(glyph);
-  return cut != nullptr;
+  if (where & kInTexture) {
+    // White all over, as the glyph itself is, so that a filtered edge does not darken.
+    std::vector<Uint32> pixels(alpha->size());
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (static_cast<Uint32>((*alpha)[i]) << 24) | 0x00FFFFFFu;
+    SDL_Rect dst{slot.x, slot.y, slot.w, slot.h};
+    SDL_UpdateTexture(atlas.texture, &dst, pixels.data(), slot.w * 4);
+  }
+  if ((where & kInCoverage) && slot.x + slot.w <= atlas.coverageWidth && slot.y + slot.h <= atlas.coverageHeight)
+    for (int y = 0; y < slot.h; ++y)
+      std::copy_n(alpha->data() + static_cast<size_t>(y) * slot.w, slot.w,
+                  atlas.coverage.data() + static_cast<size_t>(slot.y + y) * atlas.coverageWidth + slot.x);
+  return true;
 }
 
 GlyphInfo SdlFontSource::Glyph(char32_t codePoint, int pixelSize, bool bold) {
@@ -376,14 +393,33 @@ SDL_Texture* SdlFontSource::AtlasTexture(SDL_Renderer* renderer, int pixelSize, 
   Atlas& atlas = *it->second;
   atlas.lastFrame = _frame;
   if (atlas.glyphs.empty() || !EnsureTexture(atlas, renderer)) return nullptr;
-  if (atlas.unpainted) {
-    for (auto& [codePoint, slot] : atlas.glyphs)
-      if (slot.w > 0 && !slot.painted) Paint(atlas, codePoint, slot);
-    atlas.unpainted = false;
-  }
+  PaintAll(atlas, kInTexture);
   scaleU = static_cast<float>(kVirtualAtlasSide) / static_cast<float>(atlas.width);
   scaleV = static_cast<float>(kVirtualAtlasSide) / static_cast<float>(atlas.height);
   return atlas.texture;
+}
+
+bool SdlFontSource::AtlasCoverage(int pixelSize, bool bold, Coverage& out) {
+  auto it = _atlases.find(FontKey{pixelSize, bold});
+  if (it == _atlases.end()) return false;
+  Atlas& atlas = *it->second;
+  atlas.lastFrame = _frame;
+  if (atlas.glyphs.empty()) return false;
+  if (atlas.coverageWidth != atlas.width || atlas.coverageHeight != atlas.height) {
+    // Made clear at the atlas's size (again when it has grown), every glyph to paint again.
+    atlas.coverage.assign(static_cast<size_t>(atlas.width) * static_cast<size_t>(atlas.height), 0);
+    atlas.coverageWidth = atlas.width;
+    atlas.coverageHeight = atlas.height;
+    for (auto& [codePoint, slot] : atlas.glyphs) slot.painted &= static_cast<uint8_t>(~kInCoverage);
+    atlas.unpainted = true;
+  }
+  PaintAll(atlas, kInCoverage);
+  out.alpha = atlas.coverage.data();
+  out.width = atlas.coverageWidth;
+  out.height = atlas.coverageHeight;
+  out.scaleU = static_cast<float>(kVirtualAtlasSide) / static_cast<float>(atlas.width);
+  out.scaleV = static_cast<float>(kVirtualAtlasSide) / static_cast<float>(atlas.height);
+  return true;
 }
 
 void SdlFontSource::DropTexture(Atlas& atlas) {
@@ -392,10 +428,15 @@ void SdlFontSource::DropTexture(Atlas& atlas) {
   atlas.textureWidth = atlas.textureHeight = 0;
 }
 
+void SdlFontSource::DropCoverage(Atlas& atlas) {
+  std::vector<uint8_t>().swap(atlas.coverage);
+  atlas.coverageWidth = atlas.coverageHeight = 0;
+}
+
 size_t SdlFontSource::PixelBytes() const {
   size_t bytes = 0;
   for (auto& [key, atlas] : _atlases)
-    if (atlas->texture) bytes += static_cast<size_t>(atlas->textureWidth) * atlas->textureHeight * 4;
+    bytes += static_cast<size_t>(atlas->textureWidth) * atlas->textureHeight * 4 + atlas->coverage.size();
   return bytes;
 }
 
@@ -408,11 +449,13 @@ void SdlFontSource::EndFrame() {
   if (PixelBytes() > _budget) {
     std::vector<Atlas*> idle;
     for (auto& [key, atlas] : _atlases)
-      if (atlas->texture && atlas->lastFrame + kIdleFramesBeforeRelease < _frame) idle.push_back(atlas.get());
+      if ((atlas->texture || atlas->coverageWidth) && atlas->lastFrame + kIdleFramesBeforeRelease < _frame)
+        idle.push_back(atlas.get());
     std::sort(idle.begin(), idle.end(), [](const Atlas* a, const Atlas* b) { return a->lastFrame < b->lastFrame; });
     for (Atlas* atlas : idle) {
       if (PixelBytes() <= _budget) break;
       DropTexture(*atlas);
+      DropCoverage(*atlas);
     }
   }
   ++_frame;

@@ -47,6 +47,15 @@ class SdlFontSource final : public FontSource {
   // The atlas texture of a size and face, painted and uploaded as needed; nullptr when there is
   // none. `scaleU`, `scaleV` map the handed-out coordinates onto the texture.
   SDL_Texture* AtlasTexture(SDL_Renderer* renderer, int pixelSize, bool bold, float& scaleU, float& scaleV);
+  // The same atlas as one byte of alpha a texel, for a renderer that blends glyphs itself (white
+  // texels of that alpha are the texture's); false when there is none. Valid until the next
+  // call of EndFrame.
+  struct Coverage {
+    const uint8_t* alpha = nullptr;
+    int width = 0, height = 0;
+    float scaleU = 1.0f, scaleV = 1.0f;
+  };
+  bool AtlasCoverage(int pixelSize, bool bold, Coverage& out);
   // Gives back the textures of atlases not drawn lately while over budget (their layout stays).
   void EndFrame();
   // Drops every texture (the renderer is going away); atlases paint again on the next use.
@@ -67,8 +76,9 @@ class SdlFontSource final : public FontSource {
     GlyphInfo info;
     int x = 0, y = 0, w = 0, h = 0;  // in the atlas, pixels; w = 0 for glyphs without ink
     int offsetX = 0, offsetY = 0;    // where the slot's pixels sit in the rendered glyph surface
-    bool painted = false;
+    uint8_t painted = 0;             // into which of the atlas's pixels (kInTexture, kInCoverage)
   };
+  static constexpr uint8_t kInTexture = 1, kInCoverage = 2;
   struct Atlas {
     int pixelSize = 0;
     bool bold = false;
@@ -79,6 +89,8 @@ class SdlFontSource final : public FontSource {
     // their slots, and a grown atlas gets a new texture with every glyph painted again.
     SDL_Texture* texture = nullptr;
     int textureWidth = 0, textureHeight = 0;
+    std::vector<uint8_t> coverage;   // the glyphs' alpha, for a renderer that blends them itself
+    int coverageWidth = 0, coverageHeight = 0;
     bool unpainted = false;          // some glyphs have a slot but no pixels yet
     bool full = false;               // warned once: no room at the largest size
     uint64_t lastFrame = 0;
@@ -98,9 +110,12 @@ class SdlFontSource final : public FontSource {
   bool EnsureTexture(Atlas& atlas, SDL_Renderer* renderer);
   bool Grow(Atlas& atlas);
   bool Pack(Atlas& atlas, int w, int h, int& x, int& y);
-  // Renders the glyph and uploads its pixels into its slot of the texture.
-  bool Paint(Atlas& atlas, char32_t codePoint, GlyphSlot& slot);
+  // Paints the glyphs not painted yet into the pixels kept (`where`: kInTexture, kInCoverage).
+  void PaintAll(Atlas& atlas, uint8_t where);
+  // Renders the glyph (or takes its alpha from the disk) and puts it into its slot of the pixels kept.
+  bool Paint(Atlas& atlas, char32_t codePoint, GlyphSlot& slot, uint8_t where);
   void DropTexture(Atlas& atlas);
+  void DropCoverage(Atlas& atlas);
   // The file of the glyphs of a size and face ("" without a disk cache).
   std::string StoredPath(int pixelSize, bool bold) const;
   void WriteStored(const Atlas& atlas) const;

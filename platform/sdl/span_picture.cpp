@@ -13,9 +13,6 @@ namespace {
 
 constexpr int kMaxLength = 0x3FFF;  // the most a span's length holds
 
-// v / 255 rounded down, for v up to 255 × 255 + 255.
-inline uint32_t Div255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }
-
 inline bool Full(uint32_t argb) { return (argb >> 24) == 0xFFu; }
 
 // The end of the clear pixels (0) from x on, and of the opaque ones.
@@ -90,58 +87,6 @@ void ForEachSpan(const uint32_t* row, int width, Span&& span) {
     }
     emit(mixed, end, Cut::Opaque);
   }
-}
-
-// Spans over their target pixels: the source tinted (kColour, kAlpha), its colour weighted by its
-// alpha and the rest of the target's kept (kTargetAlpha: the target's alpha is blended too).
-template <bool kColour, bool kAlpha, bool kTargetAlpha>
-void Blend(const uint32_t* src, uint32_t* dst, int count, Tint t) {
-  int i = 0;
-#if defined(__SSE2__)
-  // Two pixels at a time, each channel in 16 bits (B, G, R, A of each pixel in turn).
-  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), all = _mm_set1_epi16(255);
-  const __m128i tint = _mm_set_epi16(t.a, t.r, t.g, t.b, t.a, t.r, t.g, t.b);
-  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-  auto div255 = [&](__m128i v) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8); };
-  for (; i + 2 <= count; i += 2) {
-    __m128i s = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i)), zero);
-    if constexpr (kColour || kAlpha) s = div255(_mm_mullo_epi16(s, tint));
-    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-    const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + i)), zero);
-    // Colour times alpha; the alpha lanes keep the alpha itself.
-    __m128i out = div255(_mm_mullo_epi16(s, a));
-    out = _mm_or_si128(_mm_andnot_si128(alphaLanes, out), _mm_and_si128(alphaLanes, a));
-    out = _mm_add_epi16(out, div255(_mm_mullo_epi16(d, _mm_sub_epi16(all, a))));
-    if constexpr (!kTargetAlpha) out = _mm_or_si128(out, _mm_and_si128(alphaLanes, all));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(out, zero));
-  }
-#endif
-  for (; i < count; ++i) {
-    const uint32_t s = src[i];
-    uint32_t a = s >> 24, r = (s >> 16) & 0xFFu, g = (s >> 8) & 0xFFu, b = s & 0xFFu;
-    if constexpr (kColour) {
-      r = Div255(r * t.r);
-      g = Div255(g * t.g);
-      b = Div255(b * t.b);
-    }
-    if constexpr (kAlpha) a = Div255(a * t.a);
-    const uint32_t d = dst[i], keep = 0xFFu - a;
-    r = Div255(r * a) + Div255(((d >> 16) & 0xFFu) * keep);
-    g = Div255(g * a) + Div255(((d >> 8) & 0xFFu) * keep);
-    b = Div255(b * a) + Div255((d & 0xFFu) * keep);
-    const uint32_t outA = kTargetAlpha ? a + Div255((d >> 24) * keep) : 0xFFu;
-    dst[i] = (outA << 24) | (r << 16) | (g << 8) | b;
-  }
-}
-
-using BlendFn = void (*)(const uint32_t*, uint32_t*, int, Tint);
-
-BlendFn PickBlend(bool colour, bool alpha, bool targetAlpha) {
-  static constexpr BlendFn kTable[8] = {
-      Blend<false, false, false>, Blend<false, false, true>, Blend<false, true, false>, Blend<false, true, true>,
-      Blend<true, false, false>,  Blend<true, false, true>,  Blend<true, true, false>,  Blend<true, true, true>,
-  };
-  return kTable[(colour ? 4 : 0) + (alpha ? 2 : 0) + (targetAlpha ? 1 : 0)];
 }
 
 // Room for `more` elements, growing by half again at least: rows may come one at a time.
@@ -275,15 +220,11 @@ size_t SpanPicture::Bytes() const {
 
 void SpanPicture::Draw(const DirectTarget& target, const PixelRect& clip, int x, int y, const PixelRect& from, Tint tint) const {
   if (!target.pixels || tint.a == 0) return;
-  // The part asked for, within the picture, as it lands in the target; then cut to the clip.
-  const int fx0 = std::max(from.x, 0), fy0 = std::max(from.y, 0);
-  const int fx1 = std::min(from.x + from.w, _width), fy1 = std::min(from.y + from.h, _height);
-  const int dx = x - from.x, dy = y - from.y;  // target = picture + d
-  const int x0 = std::max({fx0 + dx, clip.x, 0}), x1 = std::min({fx1 + dx, clip.x + clip.w, target.width});
-  const int y0 = std::max({fy0 + dy, clip.y, 0}), y1 = std::min({fy1 + dy, clip.y + clip.h, target.height});
-  if (x0 >= x1 || y0 >= y1) return;
+  const Landing land = Land(target, clip, x, y, from, _width, _height);
+  if (land.Empty()) return;
+  const int x0 = land.x0, x1 = land.x1, y0 = land.y0, y1 = land.y1, dx = land.dx, dy = land.dy;
   const bool colour = tint.r != 255 || tint.g != 255 || tint.b != 255, alpha = tint.a != 255;
-  const BlendFn blend = PickBlend(colour, alpha, target.alpha);
+  const PixelBlend blend = PickPixelBlend(tint, target.alpha);
   const bool plain = !colour && !alpha;
   // A solid span's colour as it lands, when that is one colour (no alpha to blend).
   auto tinted = [&](uint32_t c) {

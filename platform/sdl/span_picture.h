@@ -15,22 +15,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/sdl/flat_lines.h"
+#include "platform/sdl/direct_drawing.h"
 
 namespace platform::sdl {
-
-// Where and how a picture lands in 32-bit target pixels.
-struct DirectTarget {
-  uint32_t* pixels = nullptr;
-  int pitch = 0;           // pixels from one row to the next
-  int width = 0, height = 0;
-  bool alpha = false;      // ARGB8888 (a surface of its own); otherwise XRGB8888 (a window)
-};
-
-// A tint: each colour channel times r, g, b over 255, alpha times a over 255.
-struct Tint {
-  uint8_t r = 255, g = 255, b = 255, a = 255;
-};
 
 class SpanPicture {
  public:

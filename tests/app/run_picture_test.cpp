@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sdl/run_picture.h"
+#include "tests/app/file_bytes.h"
 
 namespace {
 
@@ -98,22 +99,11 @@ TEST(RunPicture, AFileOfRunsComesBackExactlyAndABrokenOneIsRefused) {
   const std::vector<uint32_t> sky = Sky();
   RunPicture runs(kW, kH, 1000);
   ASSERT_TRUE(runs.AddRows(0, kH, sky.data(), kW));
-  std::FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
-  ASSERT_TRUE(runs.WriteTo(file));
-  const long length = std::ftell(file);
-  std::vector<unsigned char> bytes(static_cast<size_t>(length));
-  std::rewind(file);
-  ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
-  std::fclose(file);
-
+  const std::vector<unsigned char> bytes = testing_files::WrittenBytes([&](std::FILE* f) { return runs.WriteTo(f); });
+  ASSERT_FALSE(bytes.empty());
   auto readBack = [&](const std::vector<unsigned char>& content, int w, int h, RunPicture& into) {
-    std::FILE* f = std::tmpfile();
-    std::fwrite(content.data(), 1, content.size(), f);
-    std::rewind(f);
-    const bool ok = into.ReadFrom(f);
-    std::fclose(f);
-    return ok && into.Width() == w && into.Height() == h;
+    return testing_files::ReadFromBytes(content, [&](std::FILE* f) { return into.ReadFrom(f); }) && into.Width() == w &&
+           into.Height() == h;
   };
   RunPicture back(kW, kH, 1000);
   ASSERT_TRUE(readBack(bytes, kW, kH, back));

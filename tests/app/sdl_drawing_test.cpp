@@ -226,38 +226,43 @@ TEST_F(Canvas, CurvedTextKeptAsAPictureLooksAsItsGlyphsDo) {
     return pixels;
   };
   const platform::DrawList curved = label(60), nothing;
-  // Seen first in a later frame: drawn glyph by glyph, the reference.
-  std::vector<Uint32> direct;
-  {
-    platform::sdl::SdlDrawListRenderer drawer(renderer, &font, nullptr);
-    drawer.Draw(nothing);
-    drawer.Draw(curved);
-    direct = shown();
-    EXPECT_EQ(drawer.TextRasters().Count(), 0u);
-  }
-  std::vector<Uint32> kept[2];
-  for (int start = 0; start < 2; ++start) {
-    platform::sdl::SdlDrawListRenderer drawer(renderer, &font, nullptr);
-    drawer.TextRasters().SetDiskFolder(folder);
-    drawer.Draw(curved);
-    EXPECT_EQ(drawer.TextRasters().Count(), 1u);
-    kept[start] = shown();
-  }
-  int largest = 0, inked = 0;
-  for (size_t i = 0; i < direct.size(); ++i) {
-    inked += direct[i] != 0;
-    for (int shift = 0; shift < 24; shift += 8)
-      largest = std::max(largest, std::abs(static_cast<int>((direct[i] >> shift) & 0xFF) - static_cast<int>((kept[0][i] >> shift) & 0xFF)));
-  }
-  EXPECT_GT(inked, 2000);
-  EXPECT_LE(largest, 2);
-  EXPECT_TRUE(kept[1] == kept[0]) << "read back from the disk";
-  {
-    // A label whose curve moves every frame is not kept.
-    platform::sdl::SdlDrawListRenderer drawer(renderer, &font, nullptr);
-    drawer.Draw(nothing);
-    for (int frame = 1; frame <= 4; ++frame) drawer.Draw(label(10.0f * frame));
-    EXPECT_EQ(drawer.TextRasters().Count(), 0u);
+  // Kept as a texture, or as spans that the renderer blends into its own surface.
+  for (bool spans : {false, true}) {
+    SCOPED_TRACE(spans ? "spans" : "a texture");
+    std::filesystem::remove_all(folder, ec);
+    // Seen first in a later frame: drawn glyph by glyph, the reference.
+    std::vector<Uint32> direct;
+    {
+      platform::sdl::SdlDrawListRenderer drawer(renderer, &font, nullptr, spans ? target : nullptr);
+      drawer.Draw(nothing);
+      drawer.Draw(curved);
+      direct = shown();
+      EXPECT_EQ(drawer.TextRasters().Count(), 0u);
+    }
+    std::vector<Uint32> kept[2];
+    for (int start = 0; start < 2; ++start) {
+      platform::sdl::SdlDrawListRenderer drawer(renderer, &font, nullptr, spans ? target : nullptr);
+      drawer.TextRasters().SetDiskFolder(folder);
+      drawer.Draw(curved);
+      EXPECT_EQ(drawer.TextRasters().Count(), 1u);
+      kept[start] = shown();
+    }
+    int largest = 0, inked = 0;
+    for (size_t i = 0; i < direct.size(); ++i) {
+      inked += direct[i] != 0;
+      for (int shift = 0; shift < 24; shift += 8)
+        largest = std::max(largest, std::abs(static_cast<int>((direct[i] >> shift) & 0xFF) - static_cast<int>((kept[0][i] >> shift) & 0xFF)));
+    }
+    EXPECT_GT(inked, 2000);
+    EXPECT_LE(largest, 2);
+    EXPECT_TRUE(kept[1] == kept[0]) << "read back from the disk";
+    {
+      // A label whose curve moves every frame is not kept.
+      platform::sdl::SdlDrawListRenderer drawer(renderer, &font, nullptr, spans ? target : nullptr);
+      drawer.Draw(nothing);
+      for (int frame = 1; frame <= 4; ++frame) drawer.Draw(label(10.0f * frame));
+      EXPECT_EQ(drawer.TextRasters().Count(), 0u);
+    }
   }
   std::filesystem::remove_all(folder, ec);
 }
@@ -466,6 +471,108 @@ TEST_F(SlicedCanvas, AnOpaqueBackdropReadBackFromTheDiskShowsTheSamePixels) {
     SDL_DestroyWindow(window);
   }
   std::remove(drawnPath.c_str());
+}
+
+// On the software renderer a see-through picture is kept as spans of the pixels that show and
+// blended into the renderer's pixels by the game: into a surface of its own (screenshots) and a
+// window. Whole, tinted, see-through, clipped, partly off the target, mirrored or stretched (from
+// a texture made of its spans), sliced, rasterised or read back from the disk (from a file of
+// spans cut short too), it must look as SDL's copies of a plain texture look.
+TEST_F(SlicedCanvas, ASeeThroughPictureDrawnFromItsSpansLooksAsSdlCopiesIt) {
+  const std::string badgePath = WriteSvg(
+      "badge",
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 120 90\"><ellipse cx=\"60\" cy=\"48\" rx=\"56\" ry=\"40\" "
+      "fill=\"#1a3366\" opacity=\"0.35\"/><circle cx=\"60\" cy=\"42\" r=\"36\" fill=\"#ffcc33\" stroke=\"#cc6633\" "
+      "stroke-width=\"4\"/><rect x=\"40\" y=\"30\" width=\"40\" height=\"18\" rx=\"6\" fill=\"#e63946\"/></svg>");
+  ASSERT_FALSE(badgePath.empty());
+  const platform::Sprite badge{"badge", badgePath, {120, 90}, {}};
+  struct Case {
+    const char* name;
+    float x, y, w, h;  // window pixels, top-left origin
+    Color tint;
+    platform::Rect uv;
+    bool clipped;
+  };
+  const Case cases[] = {
+      {"whole", 100, 80, 240, 180, Color::White(), {0, 0, 1, 1}, false},
+      {"tinted", 400, 80, 240, 180, Color(1.0f, 0.8f, 0.6f, 1.0f), {0, 0, 1, 1}, false},
+      {"see-through", 700, 80, 240, 180, Color(0.9f, 1.0f, 0.7f, 0.55f), {0, 0, 1, 1}, false},
+      {"clipped", 100, 400, 240, 180, Color::White(), {0, 0, 1, 1}, true},
+      {"off the left edge", -90, 420, 240, 180, Color::White(), {0, 0, 1, 1}, false},
+      {"mirrored", 400, 400, 240, 180, Color::White(), {1, 0, -1, 1}, false},
+      {"stretched", 700, 380, 330, 250, Color(1.0f, 1.0f, 1.0f, 0.8f), {0, 0, 1, 1}, false},
+  };
+  const Uint32 background = 0x6090C0;
+  auto drawAll = [&](platform::DrawList& into, int w, int h) {
+    platform::DrawListBuilder out(into, {static_cast<float>(w), static_cast<float>(h)});
+    Vec2 all[4];
+    Corners(0, 0, static_cast<float>(w), static_cast<float>(h), all);
+    out.Quad(DrawCommand{}, all, Color::Hex(background));
+    for (const Case& c : cases) {
+      if (c.clipped) out.PushClip(platform::Rect{c.x + 30, h - c.y - 120, 150, 80});
+      Vec2 corners[4];
+      Corners(c.x, static_cast<float>(h) - c.y - c.h, c.w, c.h, corners);
+      out.Quad(PictureOf(badge, 240, 180), corners, c.tint, c.uv);
+      if (c.clipped) out.PopClip();
+    }
+    DrawCard(out, 100, 650, 500, 120, Color(1.0f, 0.85f, 0.7f, 1.0f));  // sliced: corners from spans, the rest as fills
+  };
+  // The reference: textures only, on a renderer that was not given its surface.
+  list = platform::DrawList{};
+  drawAll(list, kW, kH);
+  { Draw(); }
+  SDL_Surface* reference = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_ARGB8888, 0);
+  ASSERT_NE(reference, nullptr);
+  auto differenceFrom = [&](const std::vector<Uint32>& shown, int w) {
+    int largest = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const Uint32 a = shown[static_cast<size_t>(y) * w + x], b = static_cast<const Uint32*>(reference->pixels)[y * reference->pitch / 4 + x];
+        for (int shift = 0; shift < 24; shift += 8)
+          largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+      }
+    return largest;
+  };
+  SDL_Window* window = SDL_CreateWindow("spans", 0, 0, kW, kH, 0);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_Renderer* windowRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  ASSERT_NE(windowRenderer, nullptr) << SDL_GetError();
+  for (bool onWindow : {false, true}) {
+    SCOPED_TRACE(onWindow ? "a window" : "a surface of its own");
+    std::error_code ec;
+    std::filesystem::remove_all(cacheFolder, ec);
+    std::vector<Uint32> shown[3];
+    for (int start = 0; start < 3; ++start) {
+      SCOPED_TRACE(start == 0 ? "rasterised" : start == 1 ? "read back from the disk" : "its file of spans cut short");
+      if (start == 2)
+        for (const auto& file : std::filesystem::directory_iterator(cacheFolder))
+          if (file.path().extension() == ".spans") std::filesystem::resize_file(file.path(), file.file_size() - 7);
+      SDL_Renderer* r = onWindow ? windowRenderer : renderer;
+      platform::sdl::SdlDrawListRenderer drawer(r, nullptr, nullptr, onWindow ? nullptr : target);
+      drawer.Sprites().SetDiskCache(cacheFolder);
+      drawer.Draw(list);
+      shown[start].assign(static_cast<size_t>(kW) * kH, 0);
+      ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, shown[start].data(), kW * 4), 0);
+      EXPECT_LE(differenceFrom(shown[start], kW), 2);
+      if (start > 0) {
+        EXPECT_TRUE(shown[start] == shown[0]);
+      }
+      size_t spansFiles = 0, bandFiles = 0;
+      for (const auto& file : std::filesystem::directory_iterator(cacheFolder)) {
+        spansFiles += file.path().extension() == ".spans";
+        bandFiles += file.path().extension() == ".band";
+      }
+      EXPECT_EQ(spansFiles, 2u);  // the badge and the card, in place of their bands
+      EXPECT_EQ(bandFiles, 0u);
+    }
+    // The badge's middle is its red bar; beside it, the background.
+    EXPECT_EQ(shown[0][static_cast<size_t>(80 + 78) * kW + 100 + 120] & 0xFFFFFF, 0xE63946u);
+    EXPECT_EQ(shown[0][static_cast<size_t>(40) * kW + 40] & 0xFFFFFF, background);
+  }
+  SDL_DestroyRenderer(windowRenderer);
+  SDL_DestroyWindow(window);
+  SDL_FreeSurface(reference);
+  std::remove(badgePath.c_str());
 }
 
 }  // namespace

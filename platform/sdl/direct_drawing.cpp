@@ -1,0 +1,110 @@
+#include "platform/sdl/direct_drawing.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform::sdl {
+
+namespace {
+
+// Pixels over the target's: the source tinted (kColour, kAlpha), its colour weighted by its
+// alpha and the rest of the target's kept (kTargetAlpha: the target's alpha is blended too).
+template <bool kColour, bool kAlpha, bool kTargetAlpha>
+void Blend(const uint32_t* src, uint32_t* dst, int count, Tint t) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Two pixels at a time, each channel in 16 bits (B, G, R, A of each pixel in turn).
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), all = _mm_set1_epi16(255);
+  const __m128i tint = _mm_set_epi16(t.a, t.r, t.g, t.b, t.a, t.r, t.g, t.b);
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  auto div255 = [&](__m128i v) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8); };
+  for (; i + 2 <= count; i += 2) {
+    __m128i s = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i)), zero);
+    if constexpr (kColour || kAlpha) s = div255(_mm_mullo_epi16(s, tint));
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + i)), zero);
+    // Colour times alpha; the alpha lanes keep the alpha itself.
+    __m128i out = div255(_mm_mullo_epi16(s, a));
+    out = _mm_or_si128(_mm_andnot_si128(alphaLanes, out), _mm_and_si128(alphaLanes, a));
+    out = _mm_add_epi16(out, div255(_mm_mullo_epi16(d, _mm_sub_epi16(all, a))));
+    if constexpr (!kTargetAlpha) out = _mm_or_si128(out, _mm_and_si128(alphaLanes, all));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(out, zero));
+  }
+#endif
+  for (; i < count; ++i) {
+    const uint32_t s = src[i];
+    uint32_t a = s >> 24, r = (s >> 16) & 0xFFu, g = (s >> 8) & 0xFFu, b = s & 0xFFu;
+    if constexpr (kColour) {
+      r = Div255(r * t.r);
+      g = Div255(g * t.g);
+      b = Div255(b * t.b);
+    }
+    if constexpr (kAlpha) a = Div255(a * t.a);
+    const uint32_t d = dst[i], keep = 0xFFu - a;
+    r = Div255(r * a) + Div255(((d >> 16) & 0xFFu) * keep);
+    g = Div255(g * a) + Div255(((d >> 8) & 0xFFu) * keep);
+    b = Div255(b * a) + Div255((d & 0xFFu) * keep);
+    const uint32_t outA = kTargetAlpha ? a + Div255((d >> 24) * keep) : 0xFFu;
+    dst[i] = (outA << 24) | (r << 16) | (g << 8) | b;
+  }
+}
+
+// A glyph's alpha (times the tint's) in the tint's colour over the target's pixels.
+template <bool kTargetAlpha>
+void BlendCoverage(const uint8_t* alpha, uint32_t* dst, int count, Tint t) {
+  const uint32_t colour = 0xFF000000u | (static_cast<uint32_t>(t.r) << 16) | (static_cast<uint32_t>(t.g) << 8) | t.b;
+  for (int i = 0; i < count; ++i) {
+    uint32_t a = alpha[i];
+    if (a == 0) continue;
+    if (t.a != 255) a = Div255(a * t.a);
+    if (a == 255) {
+      dst[i] = colour;
+      continue;
+    }
+    const uint32_t d = dst[i], keep = 255 - a;
+    const uint32_t r = Div255(t.r * a) + Div255(((d >> 16) & 0xFFu) * keep);
+    const uint32_t g = Div255(t.g * a) + Div255(((d >> 8) & 0xFFu) * keep);
+    const uint32_t b = Div255(t.b * a) + Div255((d & 0xFFu) * keep);
+    const uint32_t outA = kTargetAlpha ? a + Div255((d >> 24) * keep) : 0xFFu;
+    dst[i] = (outA << 24) | (r << 16) | (g << 8) | b;
+  }
+}
+
+}  // namespace
+
+Landing Land(const DirectTarget& target, const PixelRect& clip, int x, int y, const PixelRect& from, int width, int height) {
+  Landing l;
+  l.dx = x - from.x;
+  l.dy = y - from.y;
+  l.x0 = std::max({std::max(from.x, 0) + l.dx, clip.x, 0});
+  l.x1 = std::min({std::min(from.x + from.w, width) + l.dx, clip.x + clip.w, target.width});
+  l.y0 = std::max({std::max(from.y, 0) + l.dy, clip.y, 0});
+  l.y1 = std::min({std::min(from.y + from.h, height) + l.dy, clip.y + clip.h, target.height});
+  return l;
+}
+
+PixelBlend PickPixelBlend(Tint tint, bool targetAlpha) {
+  static constexpr PixelBlend kTable[8] = {
+      Blend<false, false, false>, Blend<false, false, true>, Blend<false, true, false>, Blend<false, true, true>,
+      Blend<true, false, false>,  Blend<true, false, true>,  Blend<true, true, false>,  Blend<true, true, true>,
+  };
+  const bool colour = tint.r != 255 || tint.g != 255 || tint.b != 255, alpha = tint.a != 255;
+  return kTable[(colour ? 4 : 0) + (alpha ? 2 : 0) + (targetAlpha ? 1 : 0)];
+}
+
+void DrawCoverage(const DirectTarget& target, const PixelRect& clip, int x, int y, const uint8_t* alpha, int width,
+                  int height, int pitch, const PixelRect& from, Tint tint) {
+  if (!target.pixels || !alpha || tint.a == 0) return;
+  const Landing land = Land(target, clip, x, y, from, width, height);
+  if (land.Empty()) return;
+  auto blend = target.alpha ? BlendCoverage<true> : BlendCoverage<false>;
+  for (int ty = land.y0; ty < land.y1; ++ty) {
+    const uint8_t* row = alpha + static_cast<size_t>(ty - land.dy) * static_cast<size_t>(pitch) + (land.x0 - land.dx);
+    blend(row, target.pixels + static_cast<size_t>(ty) * static_cast<size_t>(target.pitch) + land.x0, land.x1 - land.x0, tint);
+  }
+}
+
+}  // namespace platform::sdl

@@ -175,6 +175,84 @@ TEST_F(Canvas, GlyphsComeFromTheFontAtlas) {
   EXPECT_NE(Pixel(static_cast<int>(100 + font.Glyph(U'İ', 96, false).advance / 2), kH - 400 - 30), 0u);
 }
 
+// Given its own surface, the software renderer blends glyphs from the atlas's alpha itself: the
+// text must look as the atlas texture's tinted copies do, dark, tinted and see-through, clipped,
+// in an atlas that grows as glyphs come, and with the glyphs read back from the disk.
+TEST_F(Canvas, GlyphsBlendedFromTheAtlasAlphaLookAsTheTexturesCopies) {
+  const std::string folder = testing::TempDir() + "/glyph-alpha-" + std::to_string(getpid());
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  auto text = [&](platform::sdl::SdlFontSource& font) {
+    platform::DrawList out;
+    platform::DrawListBuilder b(out, {kW, kH});
+    Vec2 all[4];
+    Corners(0, 0, kW, kH, all);
+    b.Quad(DrawCommand{}, all, Color::Hex(0xF4E9D8));
+    auto line = [&](const std::u32string& s, int size, float x, float baseline, Color colour) {
+      DrawCommand glyphs;
+      glyphs.kind = DrawCommand::Kind::Glyphs;
+      glyphs.fontPixelSize = size;
+      float pen = x;
+      for (char32_t ch : s) {
+        const platform::GlyphInfo g = font.Glyph(ch, size, false);
+        if (g.visible) {
+          Vec2 c[4];
+          Corners(pen + g.minX, baseline + g.minY, g.maxX - g.minX, g.maxY - g.minY, c);
+          b.Quad(glyphs, c, colour, platform::Rect{g.u0, g.v0, g.u1 - g.u0, g.v1 - g.v0});
+        }
+        pen += g.advance;
+      }
+    };
+    line(U"Sayı Yolu: İş Çağ Öğün", 40, 40, 700, Color::Hex(0x2B2D42));
+    line(U"Toplama 7 + 5 = 12", 40, 40, 620, Color(0.9f, 0.4f, 0.3f, 0.6f));
+    b.PushClip(platform::Rect{60, 480, 300, 40});
+    line(U"Çıkarma ve bölme, çarpma ve karşılaştırma", 40, 40, 500, Color::Hex(0x1D3557));
+    b.PopClip();
+    // Enough letters at one size for its atlas to grow while they come.
+    line(U"ABCÇDEFGĞHIİJKLMNOÖPRSŞTUÜVYZ", 90, 20, 300, Color::Hex(0x457B9D));
+    line(U"abcçdefgğhıijklmnoöprsştuüvyz0123456789", 90, 20, 150, Color::Hex(0x6D597A));
+    return out;
+  };
+  auto shown = [&]() {
+    std::vector<Uint32> pixels(static_cast<size_t>(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) pixels[static_cast<size_t>(y) * kW + x] = Pixel(x, y);
+    return pixels;
+  };
+  std::vector<Uint32> drawn[3];
+  for (int run = 0; run < 3; ++run) {
+    // A texture's copies; blended from the alpha, rendered; the same, read back from the disk.
+    platform::sdl::SdlFontSource font;
+    ASSERT_TRUE(font.Open(NUMBERPATH_ASSETS_DIR, nullptr));
+    if (run > 0) font.SetDiskCache(folder);
+    list = text(font);
+    {
+      platform::sdl::SdlDrawListRenderer drawer(renderer, &font, nullptr, run > 0 ? target : nullptr);
+      drawer.Draw(list);
+    }
+    if (run == 2) {
+      EXPECT_FALSE(font.OpenedAFace()) << "every glyph came from the disk";
+    }
+    drawn[run] = shown();
+  }
+  int largest = 0, inked = 0;
+  for (size_t i = 0; i < drawn[0].size(); ++i) {
+    inked += drawn[0][i] != 0xF4E9D8u;
+    for (int shift = 0; shift < 24; shift += 8)
+      largest = std::max(largest, std::abs(static_cast<int>((drawn[0][i] >> shift) & 0xFF) - static_cast<int>((drawn[1][i] >> shift) & 0xFF)));
+  }
+  EXPECT_GT(inked, 20000);
+  EXPECT_LE(largest, 2);
+  EXPECT_TRUE(drawn[2] == drawn[1]);
+  // The clipped line is inked inside its clip and leaves the background beside it.
+  int insideClip = 0, besideClip = 0;
+  for (int y = kH - 520; y < kH - 480; ++y)
+    for (int x = 40; x < 900; ++x) (x < 360 ? insideClip : besideClip) += drawn[1][static_cast<size_t>(y) * kW + x] != 0xF4E9D8u;
+  EXPECT_GT(insideClip, 500);
+  EXPECT_EQ(besideClip, 0);
+  std::filesystem::remove_all(folder, ec);
+}
+
 TEST_F(Canvas, AWholePictureAPixelLargerThanItsRasterIsDrawnTexelForPixel) {
   platform::DrawListBuilder out(list, {kW, kH});
   const DrawCommand picture = PictureOf(halves, 200, 100);

@@ -63,9 +63,10 @@ bool RunPicture::AddRows(int top, int count, const uint32_t* pixels, int pitch) 
   return true;
 }
 
-const std::vector<FlatFill>& RunPicture::Fills() {
-  if (_fillsMade) return _fills;
-  _fills.clear();
+void RunPicture::MakeRects() {
+  if (_fillsMade) return;
+  std::vector<FlatFill> fills;
+  fills.reserve(_runCount);
   // The fill each run of the row above went into, to stack an equal run under it.
   std::vector<size_t> above, here;
   for (int y = 0; y < _height; ++y) {
@@ -80,29 +81,37 @@ const std::vector<FlatFill>& RunPicture::Fills() {
       if (previous && p < previous->size() && (*previous)[p].x == run.x && (*previous)[p].length == run.length &&
           (*previous)[p].argb == run.argb) {
         const size_t fill = above[p];
-        ++_fills[fill].rect.h;
+        ++fills[fill].rect.h;
         here.push_back(fill);
       } else {
-        here.push_back(_fills.size());
-        _fills.push_back({{run.x, y, run.length, 1}, run.argb});
+        here.push_back(fills.size());
+        fills.push_back({{run.x, y, run.length, 1}, run.argb});
       }
     }
     above.swap(here);
   }
   // By colour, so that a renderer sets each colour once and fills all its rectangles together;
   // they do not overlap, so their order does not matter.
-  std::stable_sort(_fills.begin(), _fills.end(), [](const FlatFill& a, const FlatFill& b) { return a.argb < b.argb; });
+  std::sort(fills.begin(), fills.end(), [](const FlatFill& a, const FlatFill& b) { return a.argb < b.argb; });
+  _rects.clear();
+  _rects.reserve(fills.size());
   _groups.clear();
-  for (size_t i = 0; i < _fills.size(); ++i) {
-    if (_groups.empty() || _groups.back().argb != _fills[i].argb) _groups.push_back({_fills[i].argb, i, 0});
+  for (size_t i = 0; i < fills.size(); ++i) {
+    _rects.push_back(SDL_Rect{fills[i].rect.x, fills[i].rect.y, fills[i].rect.w, fills[i].rect.h});
+    if (_groups.empty() || _groups.back().argb != fills[i].argb) _groups.push_back({fills[i].argb, i, 0});
     ++_groups.back().count;
   }
+  _groups.shrink_to_fit();
   _fillsMade = true;
-  return _fills;
+}
+
+const std::vector<SDL_Rect>& RunPicture::Rects() {
+  MakeRects();
+  return _rects;
 }
 
 const std::vector<RunPicture::ColourGroup>& RunPicture::Groups() {
-  Fills();
+  MakeRects();
   return _groups;
 }
 
@@ -116,7 +125,7 @@ void RunPicture::Decode(int top, int count, uint32_t* pixels, int pitch) const {
 }
 
 size_t RunPicture::Bytes() const {
-  return _runCount * sizeof(Run) + _fills.capacity() * sizeof(FlatFill) + _groups.capacity() * sizeof(ColourGroup) +
+  return _runCount * sizeof(Run) + _rects.capacity() * sizeof(SDL_Rect) + _groups.capacity() * sizeof(ColourGroup) +
          static_cast<size_t>(_height) * sizeof(std::vector<Run>);
 }
 

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <SDL_rect.h>
+
 #include "platform/sdl/flat_lines.h"
 
 namespace platform::sdl {
@@ -29,9 +31,10 @@ class RunPicture {
   bool Complete() const { return _rowsIn == _height; }
   bool HasRow(int y) const { return y >= 0 && y < _height && _rowIn[static_cast<size_t>(y)]; }
   // The picture as rectangles of one colour, in picture pixels from its top-left corner: the
-  // runs of each row, stacked where a row repeats the runs of the one above. Complete pictures.
-  const std::vector<FlatFill>& Fills();
-  // Fills() in runs of one colour: fills [first, first + count) are all `argb`.
+  // runs of each row, stacked where a row repeats the runs of the one above, colour by colour
+  // (see Groups). Complete pictures.
+  const std::vector<SDL_Rect>& Rects();
+  // Rects() in runs of one colour: rectangles [first, first + count) are all `argb`.
   struct ColourGroup {
     uint32_t argb;
     size_t first, count;
@@ -60,7 +63,8 @@ class RunPicture {
   int _rowsIn = 0;
   std::vector<std::vector<Run>> _rows;
   std::vector<bool> _rowIn;
-  std::vector<FlatFill> _fills;
+  void MakeRects();
+  std::vector<SDL_Rect> _rects;
   std::vector<ColourGroup> _groups;
   bool _fillsMade = false;
 };

@@ -287,15 +287,18 @@ bool SdlDrawListRenderer::DrawRuns(const DrawList& list, const uint32_t* six, Ru
   const SDL_Color tint = ToSdl(v[0]->color);
   if (tint.a == 0) return true;
   SDL_SetRenderDrawBlendMode(_renderer, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  const std::vector<FlatFill>& fills = runs.Fills();
-  _rects.resize(fills.size());
-  for (size_t i = 0; i < fills.size(); ++i)
-    _rects[i] = SDL_Rect{x0 + fills[i].rect.x, y0 + fills[i].rect.y, fills[i].rect.w, fills[i].rect.h};
+  const std::vector<SDL_Rect>& rects = runs.Rects();
+  const SDL_Rect* placed = rects.data();
+  if (x0 != 0 || y0 != 0) {
+    _rects.resize(rects.size());
+    for (size_t i = 0; i < rects.size(); ++i) _rects[i] = SDL_Rect{x0 + rects[i].x, y0 + rects[i].y, rects[i].w, rects[i].h};
+    placed = _rects.data();
+  }
   // Each colour once, with all its rectangles in one call.
   for (const RunPicture::ColourGroup& group : runs.Groups()) {
     const SDL_Color c = Tinted(group.argb, tint);  // the runs are opaque: the tint's alpha
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, tint.a);
-    SDL_RenderFillRects(_renderer, _rects.data() + group.first, static_cast<int>(group.count));
+    SDL_RenderFillRects(_renderer, placed + group.first, static_cast<int>(group.count));
   }
   return true;
 }

@@ -14,7 +14,6 @@
 
 namespace {
 
-using platform::sdl::FlatFill;
 using platform::sdl::RunPicture;
 
 constexpr int kW = 40, kH = 12;
@@ -45,33 +44,31 @@ TEST(RunPicture, BandsInAnyOrderGiveBackThePixelsAndStackEqualRows) {
   runs.Decode(0, kH, back.data(), kW);
   EXPECT_EQ(back, sky);
 
-  // Every pixel is covered by exactly one fill of its own colour.
+  // Every pixel is covered by exactly one rectangle of its group's colour.
+  const std::vector<SDL_Rect>& rects = runs.Rects();
   std::vector<int> covered(sky.size(), 0);
-  for (const FlatFill& f : runs.Fills())
-    for (int y = f.rect.y; y < f.rect.y + f.rect.h; ++y)
-      for (int x = f.rect.x; x < f.rect.x + f.rect.w; ++x) {
-        ++covered[static_cast<size_t>(y) * kW + x];
-        EXPECT_EQ(f.argb, sky[static_cast<size_t>(y) * kW + x]) << x << "," << y;
-      }
-  for (int c : covered) ASSERT_EQ(c, 1);
-  // Rows 0..3 are one fill; the cloud is one box, beside two pieces of sky per band of colour.
-  const auto& fills = runs.Fills();
-  for (const FlatFill& f : fills) {
-    if (f.rect.x == 0 && f.rect.y == 0) {
-      EXPECT_EQ(f.rect.h, 4);
-    }
-  }
-  EXPECT_LE(fills.size(), 12u);
-  // The groups take the fills colour by colour, each colour once.
   size_t next = 0;
   std::set<uint32_t> colours;
   for (const RunPicture::ColourGroup& g : runs.Groups()) {
     EXPECT_EQ(g.first, next);
-    EXPECT_TRUE(colours.insert(g.argb).second);
-    for (size_t i = g.first; i < g.first + g.count; ++i) EXPECT_EQ(fills[i].argb, g.argb);
+    EXPECT_TRUE(colours.insert(g.argb).second) << "each colour once";
+    for (size_t i = g.first; i < g.first + g.count; ++i)
+      for (int y = rects[i].y; y < rects[i].y + rects[i].h; ++y)
+        for (int x = rects[i].x; x < rects[i].x + rects[i].w; ++x) {
+          ++covered[static_cast<size_t>(y) * kW + x];
+          EXPECT_EQ(g.argb, sky[static_cast<size_t>(y) * kW + x]) << x << "," << y;
+        }
     next = g.first + g.count;
   }
-  EXPECT_EQ(next, fills.size());
+  EXPECT_EQ(next, rects.size());
+  for (int c : covered) ASSERT_EQ(c, 1);
+  // Rows 0..3 are one rectangle; the cloud is one box, beside two pieces of sky per band of colour.
+  for (const SDL_Rect& r : rects) {
+    if (r.x == 0 && r.y == 0) {
+      EXPECT_EQ(r.h, 4);
+    }
+  }
+  EXPECT_LE(rects.size(), 12u);
   EXPECT_EQ(colours.size(), 4u);  // the two skies, the cloud and the lone green pixel
 }
 

@@ -273,18 +273,43 @@ bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, 
   return true;
 }
 
-bool SdlDrawListRenderer::DrawRuns(const DrawList& list, const uint32_t* six, RunPicture& runs) {
+bool SdlDrawListRenderer::PlaceRuns(const DrawList& list, const uint32_t* six, const RunPicture& runs, int& x0, int& y0,
+                                    SDL_Color& tint) {
   const DrawVertex* v[6];
   for (int i = 0; i < 6; ++i) v[i] = &list.vertices[six[i]];
   RectShape r{};
   if (!ShapeOf(v, r)) return false;
   // The whole picture, the right way round, texel for pixel (a pixel either way from rounding).
   if (r.u0 != 0.0f || r.v0 != 0.0f || r.u1 != 1.0f || r.v1 != 1.0f) return false;
-  const int x0 = static_cast<int>(std::round(r.x0)), y0 = static_cast<int>(std::round(r.y0));
+  x0 = static_cast<int>(std::round(r.x0)), y0 = static_cast<int>(std::round(r.y0));
   const int w = static_cast<int>(std::round(r.x1)) - x0, h = static_cast<int>(std::round(r.y1)) - y0;
   if (std::abs(w - runs.Width()) > 1 || std::abs(h - runs.Height()) > 1) return false;
+  tint = ToSdl(v[0]->color);
+  return true;
+}
+
+bool SdlDrawListRenderer::CoversTarget(const DrawList& list) {
+  if (list.commands.empty()) return false;
+  const DrawCommand& first = list.commands.front();
+  if (first.kind != DrawCommand::Kind::Picture || !first.sprite || first.clipped || first.indexCount != 6 ||
+      static_cast<size_t>(first.firstIndex) + 6 > list.indices.size())
+    return false;
+  const uint32_t* six = list.indices.data() + first.firstIndex;
+  for (int i = 0; i < 6; ++i)
+    if (six[i] >= list.vertices.size()) return false;
+  const RunPicture* runs = _sprites.Runs(*first.sprite, first.rasterWidth, first.rasterHeight);
+  int x0 = 0, y0 = 0, w = 0, h = 0;
+  SDL_Color tint{};
+  if (!runs || !PlaceRuns(list, six, *runs, x0, y0, tint) || tint.a != 255 || SDL_GetRendererOutputSize(_renderer, &w, &h) != 0)
+    return false;
+  return x0 <= 0 && y0 <= 0 && x0 + runs->Width() >= w && y0 + runs->Height() >= h;
+}
+
+bool SdlDrawListRenderer::DrawRuns(const DrawList& list, const uint32_t* six, RunPicture& runs) {
+  int x0 = 0, y0 = 0;
+  SDL_Color tint{};
+  if (!PlaceRuns(list, six, runs, x0, y0, tint)) return false;
   // No triangles wait here: a picture drawn from runs has had none.
-  const SDL_Color tint = ToSdl(v[0]->color);
   if (tint.a == 0) return true;
   SDL_SetRenderDrawBlendMode(_renderer, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const std::vector<SDL_Rect>& rects = runs.Rects();
@@ -436,8 +461,12 @@ void SdlDrawListRenderer::FlushTriangles(SDL_Texture* texture) {
 void SdlDrawListRenderer::Draw(const DrawList& list) {
   _sprites.Prepare(list);
   SDL_RenderSetClipRect(_renderer, nullptr);
-  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-  SDL_RenderClear(_renderer);
+  // A backdrop of runs over the whole window paints every pixel: clearing first would write
+  // them all twice.
+  if (!CoversTarget(list)) {
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+  }
   FindTarget();
   _clip = PixelRect{0, 0, _target.width, _target.height};
 

@@ -71,6 +71,11 @@ class SdlDrawListRenderer {
   // Draws two triangles (six indices) as the runs' fills when they show the whole picture the
   // right way round at its own size; false when they do not (nothing drawn).
   bool DrawRuns(const DrawList& list, const uint32_t* six, RunPicture& runs);
+  // Where the runs land when the two triangles show the whole picture the right way round at its
+  // own size (a pixel either way), and their tint; false when they do not.
+  static bool PlaceRuns(const DrawList& list, const uint32_t* six, const RunPicture& runs, int& x0, int& y0, SDL_Color& tint);
+  // Whether the list's first command is a backdrop of runs that covers the whole target opaquely.
+  bool CoversTarget(const DrawList& list);
   // Draws a stretched piece of a sliced picture as plain fills when it is flat along the way it
   // stretches (software renderer); false when it is not (nothing drawn).
   bool DrawFlat(const void* picture, const SDL_Rect& src, const SDL_FRect& dst, const SDL_Color& tint);

@@ -551,6 +551,48 @@ TEST_F(SlicedCanvas, AnOpaqueBackdropReadBackFromTheDiskShowsTheSamePixels) {
   std::remove(drawnPath.c_str());
 }
 
+// A backdrop of runs that covers the whole window paints every pixel, so the window is not
+// cleared first; one that falls a column short is, and nothing of the last frame shows beside it.
+TEST_F(SlicedCanvas, ABackdropOverTheWholeWindowLeavesNothingOfTheLastFrame) {
+  const std::string drawnPath =
+      WriteSvg("cover", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 640 480\"><rect width=\"640\" "
+                        "height=\"480\" fill=\"#e7f5ff\"/><circle cx=\"320\" cy=\"240\" r=\"150\" fill=\"#ffcc66\"/></svg>");
+  ASSERT_FALSE(drawnPath.empty());
+  const platform::Sprite backdrop{"cover", drawnPath, {640, 480}, {}};
+  constexpr int kWw = 640, kWh = 480;
+  SDL_Window* window = SDL_CreateWindow("cover", 0, 0, kWw, kWh, 0);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_Renderer* windowRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  ASSERT_NE(windowRenderer, nullptr) << SDL_GetError();
+  platform::sdl::SdlDrawListRenderer drawer(windowRenderer, nullptr, nullptr);
+  auto frame = [&](bool red, int rasterWidth) {
+    list = platform::DrawList{};
+    platform::DrawListBuilder out(list, {kWw, kWh});
+    Vec2 c[4];
+    Corners(0, 0, red ? kWw : static_cast<float>(rasterWidth), kWh, c);
+    out.Quad(red ? DrawCommand{} : PictureOf(backdrop, rasterWidth, kWh), c, red ? Color::Hex(0xFF0000) : Color::White());
+    drawer.Draw(list);
+    std::vector<Uint32> shown(static_cast<size_t>(kWw) * kWh, 0);
+    EXPECT_EQ(SDL_RenderReadPixels(windowRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), kWw * 4), 0);
+    for (Uint32& p : shown) p &= 0xFFFFFF;
+    return shown;
+  };
+  frame(true, kWw);
+  const std::vector<Uint32> whole = frame(false, kWw);
+  ASSERT_NE(drawer.Sprites().Runs(backdrop, kWw, kWh), nullptr) << "the backdrop is kept as runs";
+  EXPECT_EQ(std::count(whole.begin(), whole.end(), 0xFF0000u), 0);
+  EXPECT_EQ(whole[static_cast<size_t>(240) * kWw + 320], 0xFFCC66u);
+  EXPECT_EQ(whole[static_cast<size_t>(5) * kWw + 635], 0xE7F5FFu);
+  frame(true, kWw);
+  const std::vector<Uint32> narrower = frame(false, kWw - 1);
+  EXPECT_EQ(std::count(narrower.begin(), narrower.end(), 0xFF0000u), 0);
+  EXPECT_EQ(narrower[static_cast<size_t>(100) * kWw + kWw - 1], 0x000000u);
+  EXPECT_EQ(narrower[static_cast<size_t>(100) * kWw + kWw - 2], 0xE7F5FFu);
+  SDL_DestroyRenderer(windowRenderer);
+  SDL_DestroyWindow(window);
+  std::remove(drawnPath.c_str());
+}
+
 // On the software renderer a see-through picture is kept as spans of the pixels that show and
 // blended into the renderer's pixels by the game: into a surface of its own (screenshots) and a
 // window. Whole, tinted, see-through, clipped, partly off the target, mirrored or stretched (from

@@ -95,6 +95,15 @@ PixelBlend PickPixelBlend(Tint tint, bool targetAlpha) {
   return kTable[(colour ? 4 : 0) + (alpha ? 2 : 0) + (targetAlpha ? 1 : 0)];
 }
 
+void FillPixels(uint32_t* to, int count, uint32_t colour) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+  for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), four);
+#endif
+  for (; i < count; ++i) to[i] = colour;
+}
+
 void DrawCoverage(const DirectTarget& target, const PixelRect& clip, int x, int y, const uint8_t* alpha, int width,
                   int height, int pitch, const PixelRect& from, Tint tint) {
   if (!target.pixels || !alpha || tint.a == 0) return;

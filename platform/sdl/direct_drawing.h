@@ -37,6 +37,9 @@ Landing Land(const DirectTarget& target, const PixelRect& clip, int x, int y, co
 using PixelBlend = void (*)(const uint32_t* src, uint32_t* dst, int count, Tint tint);
 PixelBlend PickPixelBlend(Tint tint, bool targetAlpha);
 
+// Writes `count` pixels of one colour.
+void FillPixels(uint32_t* to, int count, uint32_t colour);
+
 // Draws the part `from` of an alpha picture (`pitch` bytes a row; a glyph atlas) in the tint's
 // colour, its alpha times the tint's, over the target.
 void DrawCoverage(const DirectTarget& target, const PixelRect& clip, int x, int y, const uint8_t* alpha, int width,

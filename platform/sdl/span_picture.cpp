@@ -146,7 +146,7 @@ void SpanPicture::Decode(int top, int count, uint32_t* pixels, int pitch) const 
     const Row& r = _rows[static_cast<size_t>(row)];
     for (uint32_t i = r.first; i < r.first + r.count; ++i) {
       const Span& s = _spans[i];
-      if (s.What() == kSolid) std::fill_n(out + s.x, s.Length(), _pixels[s.first]);
+      if (s.What() == kSolid) FillPixels(out + s.x, s.Length(), _pixels[s.first]);
       else std::memcpy(out + s.x, _pixels.data() + s.first, static_cast<size_t>(s.Length()) * sizeof(uint32_t));
     }
   }
@@ -249,10 +249,10 @@ void SpanPicture::Draw(const DirectTarget& target, const PixelRect& clip, int x,
         case kSolid: {
           const uint32_t c = _pixels[s.first];
           if (!alpha) {
-            std::fill_n(to, b - a, plain ? c : tinted(c));
+            FillPixels(to, b - a, plain ? c : tinted(c));
             break;
           }
-          std::fill_n(run, 64, c);
+          FillPixels(run, 64, c);
           for (int k = 0; k < b - a; k += 64) blend(run, to + k, std::min(64, b - a - k), tint);
           break;
         }

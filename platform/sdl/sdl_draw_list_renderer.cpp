@@ -216,8 +216,10 @@ bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, 
   const SDL_FRect exactDst{x0, y0, std::round(r.x1) - x0, std::round(r.y1) - y0};
   if (exactDst.w <= 0 || exactDst.h <= 0) return true;
   const SDL_Color color = ToSdl(v[0]->color);
+  if (color.a == 0) return true;  // nothing shows (a clear hit area, a faded-out piece)
   if (!texture && !direct) {
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    // Opaque, a plain fill: blending one costs the software renderer many times more.
+    SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(_renderer, &exactDst);
     return true;
@@ -253,7 +255,7 @@ bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, 
   if (direct) {
     if (flip != SDL_FLIP_NONE || !_target.pixels) return false;
     if (dst.w == static_cast<float>(src.w) && dst.h == static_cast<float>(src.h)) {
-      if (color.a != 0) DrawDirect(direct, src, static_cast<int>(dst.x), static_cast<int>(dst.y), color);
+      DrawDirect(direct, src, static_cast<int>(dst.x), static_cast<int>(dst.y), color);
       return true;
     }
     return direct.spans && NearestIsExact(sprite, src, dst, tw, th) && DrawFlat(direct.spans, src, dst, color);
@@ -549,12 +551,13 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
         if (!fromTexture()) break;
       }
       if (direct) {
+        FlushTriangles(texture);  // any before this quad were drawn from the texture
         if (i + 6 <= count && DrawAsRect(list, indices + i, nullptr, direct, scaleU, scaleV, command.sprite)) {
           i += 6;
           continue;
         }
-        direct = DirectSource{};
-        if (!fromTexture()) break;
+        // This quad from a texture of the same pixels; the next ones are tried directly again.
+        if (!texture && !fromTexture()) break;
       }
       // Upright rectangles (nearly everything) go as copies and fills: exact and fast everywhere.
       if (i + 6 <= count && DrawAsRect(list, indices + i, texture, DirectSource{}, scaleU, scaleV, command.sprite)) {

@@ -372,8 +372,8 @@ struct SlicedCanvas : Canvas {
     Canvas::TearDown();
   }
   // The nine slices of the card stretched over window pixels [x, x + w) × [y, y + h).
-  void DrawCard(platform::DrawListBuilder& out, int x, int y, int w, int h, Color tint) {
-    const DrawCommand picture = PictureOf(card, kSide, kSide);
+  void DrawCard(platform::DrawListBuilder& out, int x, int y, int w, int h, Color tint, const platform::Sprite* sliced = nullptr) {
+    const DrawCommand picture = PictureOf(sliced ? *sliced : card, kSide, kSide);
     const float b = kBorder, t = static_cast<float>(kBorder) / kSide;
     const float xs[4] = {static_cast<float>(x), x + b, x + w - b, static_cast<float>(x + w)};
     const float ys[4] = {static_cast<float>(y), y + b, y + h - b, static_cast<float>(y + h)};
@@ -606,6 +606,15 @@ TEST_F(SlicedCanvas, ASeeThroughPictureDrawnFromItsSpansLooksAsSdlCopiesIt) {
       "stroke-width=\"4\"/><rect x=\"40\" y=\"30\" width=\"40\" height=\"18\" rx=\"6\" fill=\"#e63946\"/></svg>");
   ASSERT_FALSE(badgePath.empty());
   const platform::Sprite badge{"badge", badgePath, {120, 90}, {}};
+  // Sliced, with a gradient down it: its stretched pieces are not flat and come from a texture.
+  const std::string fieldPath = WriteSvg(
+      "field",
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><defs><linearGradient id=\"g\" x1=\"0\" "
+      "y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#eef5ff\"/><stop offset=\"1\" stop-color=\"#dceaff\"/>"
+      "</linearGradient></defs><rect x=\"3\" y=\"3\" width=\"94\" height=\"94\" rx=\"26\" fill=\"url(#g)\" "
+      "stroke=\"#8db8ff\" stroke-width=\"4\"/></svg>");
+  ASSERT_FALSE(fieldPath.empty());
+  const platform::Sprite field{"field", fieldPath, {kSide, kSide}, {kBorder, kBorder, kBorder, kBorder}};
   struct Case {
     const char* name;
     float x, y, w, h;  // window pixels, top-left origin
@@ -636,6 +645,7 @@ TEST_F(SlicedCanvas, ASeeThroughPictureDrawnFromItsSpansLooksAsSdlCopiesIt) {
       if (c.clipped) out.PopClip();
     }
     DrawCard(out, 100, 650, 500, 120, Color(1.0f, 0.85f, 0.7f, 1.0f));  // sliced: corners from spans, the rest as fills
+    DrawCard(out, 700, 640, 420, 140, Color::White(), &field);
   };
   // The reference: textures only, on a renderer that was not given its surface.
   list = platform::DrawList{};
@@ -682,7 +692,7 @@ TEST_F(SlicedCanvas, ASeeThroughPictureDrawnFromItsSpansLooksAsSdlCopiesIt) {
         spansFiles += file.path().extension() == ".spans";
         bandFiles += file.path().extension() == ".band";
       }
-      EXPECT_EQ(spansFiles, 2u);  // the badge and the card, in place of their bands
+      EXPECT_EQ(spansFiles, 3u);  // the badge and the two cards, in place of their bands
       EXPECT_EQ(bandFiles, 0u);
     }
     // The badge's middle is its red bar; beside it, the background.
@@ -693,6 +703,7 @@ TEST_F(SlicedCanvas, ASeeThroughPictureDrawnFromItsSpansLooksAsSdlCopiesIt) {
   SDL_DestroyWindow(window);
   SDL_FreeSurface(reference);
   std::remove(badgePath.c_str());
+  std::remove(fieldPath.c_str());
 }
 
 }  // namespace

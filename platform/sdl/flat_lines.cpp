@@ -32,6 +32,15 @@ namespace {
 
 bool Covers(const TexelRun& run, int first, int count) { return run.first <= first && run.end >= first + count; }
 
+// Whether two texels differ by one at most in every channel.
+bool WithinAStep(uint32_t a, uint32_t b) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int d = static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu);
+    if (d > 1 || d < -1) return false;
+  }
+  return true;
+}
+
 void Append(std::vector<FlatFill>& out, size_t mark, const FlatFill& fill, bool alongRows) {
   if (out.size() > mark) {
     FlatFill& last = out.back();
@@ -60,13 +69,26 @@ bool FlatFills(const FlatLines& lines, const PixelRect& src, const PixelRect& ds
   if (!stretchX && !stretchY) return false;
   const size_t mark = out.size();
   if (stretchX && stretchY) {
-    // Stretched both ways: only a piece of one colour.
+    // Stretched both ways: a piece of one colour is one fill. One whose rows are each of one
+    // colour across, and change by a step at most from row to row (a gradient down a card), is
+    // a fill for each row it lands on, of the row of texels nearest: a filtered stretch would
+    // mix two neighbouring rows, within that step of either.
     const uint32_t colour = lines.rows[static_cast<size_t>(src.y)].argb;
+    bool oneColour = true;
     for (int y = src.y; y < src.y + src.h; ++y) {
       const TexelRun& run = lines.rows[static_cast<size_t>(y)];
-      if (!Covers(run, src.x, src.w) || run.argb != colour) return false;
+      if (!Covers(run, src.x, src.w)) return false;
+      oneColour = oneColour && run.argb == colour;
+      if (y > src.y && !WithinAStep(run.argb, lines.rows[static_cast<size_t>(y - 1)].argb)) return false;
     }
-    out.push_back({dst, colour});
+    if (oneColour) {
+      out.push_back({dst, colour});
+      return true;
+    }
+    for (int row = 0; row < dst.h; ++row) {
+      const long long y = src.y + (2LL * row + 1) * src.h / (2LL * dst.h);
+      Append(out, mark, {{dst.x, dst.y + row, dst.w, 1}, lines.rows[static_cast<size_t>(y)].argb}, true);
+    }
     return true;
   }
   if (stretchX) {

@@ -386,14 +386,14 @@ struct SlicedCanvas : Canvas {
       }
   }
   // The same with SDL's nearest-texel copies of the slices, onto a surface of its own.
-  SDL_Surface* Reference(int x, int y, int w, int h, Color tint, Uint32 background) {
+  SDL_Surface* Reference(int x, int y, int w, int h, Color tint, Uint32 background, const platform::Sprite* sliced = nullptr) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     SDL_SetRenderDrawColor(r, (background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF, 255);
     SDL_RenderFillRect(r, nullptr);
-    FILE* f = std::fopen(cardPath.c_str(), "rb");
+    FILE* f = std::fopen((sliced ? sliced->path : cardPath).c_str(), "rb");
     std::string svg(4096, '\0');
     svg.resize(std::fread(svg.data(), 1, svg.size(), f));
     std::fclose(f);
@@ -439,14 +439,25 @@ struct SlicedCanvas : Canvas {
 };
 
 TEST_F(SlicedCanvas, StretchedSlicesLookTheSameAsStretchedCopies) {
+  // A field with a gentle gradient down it: the rows of its centre are each of one colour.
+  const std::string fieldPath = WriteSvg(
+      "gradient",
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\" data-slice=\"30 30 30 30\"><defs><linearGradient "
+      "id=\"g\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#eef5ff\"/><stop offset=\"1\" "
+      "stop-color=\"#dceaff\"/></linearGradient></defs><rect x=\"3\" y=\"3\" width=\"94\" height=\"94\" rx=\"26\" "
+      "fill=\"url(#g)\" stroke=\"#8db8ff\" stroke-width=\"4\"/></svg>");
+  ASSERT_FALSE(fieldPath.empty());
+  const platform::Sprite field{"gradient", fieldPath, {kSide, kSide}, {kBorder, kBorder, kBorder, kBorder}};
   struct Case {
     int x, y, w, h;
     Color tint;
+    const platform::Sprite* sliced;
   };
   const Case cases[] = {
-      {100, 100, 400, 260, Color::White()},
-      {40, 420, 700, 300, Color(1.0f, 0.85f, 0.7f, 1.0f)},   // tinted, as the menu's cards are
-      {800, 80, 300, 600, Color(0.6f, 0.9f, 1.0f, 0.75f)},  // tinted and see-through
+      {100, 100, 400, 260, Color::White(), nullptr},
+      {40, 420, 700, 300, Color(1.0f, 0.85f, 0.7f, 1.0f), nullptr},   // tinted, as the menu's cards are
+      {800, 80, 300, 600, Color(0.6f, 0.9f, 1.0f, 0.75f), nullptr},  // tinted and see-through
+      {200, 150, 620, 240, Color::White(), &field},                   // a gradient down it
   };
   const Uint32 background = 0x6090C0;
   for (const Case& c : cases) {
@@ -458,12 +469,12 @@ TEST_F(SlicedCanvas, StretchedSlicesLookTheSameAsStretchedCopies) {
       Vec2 all[4];
       Corners(0, 0, kW, kH, all);
       out.Quad(DrawCommand{}, all, Color::Hex(background));
-      DrawCard(out, c.x, c.y, c.w, c.h, c.tint);
+      DrawCard(out, c.x, c.y, c.w, c.h, c.tint, c.sliced);
       platform::sdl::SdlDrawListRenderer drawer(renderer, nullptr, nullptr);
       drawer.Sprites().SetDiskCache(cacheFolder);
       drawer.Draw(list);
       SDL_RenderPresent(renderer);
-      SDL_Surface* reference = Reference(c.x, c.y, c.w, c.h, c.tint, background);
+      SDL_Surface* reference = Reference(c.x, c.y, c.w, c.h, c.tint, background, c.sliced);
       EXPECT_LE(LargestDifference(reference), 2);
       // The centre is the card's white, tinted, over the background.
       const int cx = c.x + c.w / 2, cy = c.y + c.h / 2;
@@ -471,6 +482,7 @@ TEST_F(SlicedCanvas, StretchedSlicesLookTheSameAsStretchedCopies) {
       SDL_FreeSurface(reference);
     }
   }
+  std::remove(fieldPath.c_str());
 }
 
 // On the window's software renderer a backdrop is kept as runs of pixels (or, read back from the

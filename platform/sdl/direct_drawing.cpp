@@ -73,7 +73,52 @@ void BlendCoverage(const uint8_t* alpha, uint32_t* dst, int count, Tint t) {
   }
 }
 
+// One colour at alpha `a` over `count` target pixels: the colour's share is worked out once.
+template <bool kTargetAlpha>
+void BlendSolid(uint32_t* dst, int count, Tint c) {
+  const uint32_t a = c.a, keep = 255 - a;
+  const uint32_t r = Div255(c.r * a), g = Div255(c.g * a), b = Div255(c.b * a);
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+  const __m128i share = _mm_set_epi16(static_cast<short>(a), static_cast<short>(r), static_cast<short>(g), static_cast<short>(b),
+                                      static_cast<short>(a), static_cast<short>(r), static_cast<short>(g), static_cast<short>(b));
+  const __m128i keepLanes = _mm_set1_epi16(static_cast<short>(keep));
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  auto div255 = [&](__m128i v) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8); };
+  auto two = [&](__m128i d) {
+    __m128i out = _mm_add_epi16(share, div255(_mm_mullo_epi16(d, keepLanes)));
+    if constexpr (!kTargetAlpha) out = _mm_or_si128(out, _mm_and_si128(alphaLanes, _mm_set1_epi16(255)));
+    return out;
+  };
+  for (; i + 4 <= count; i += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i lo = two(_mm_unpacklo_epi8(d, zero)), hi = two(_mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < count; ++i) {
+    const uint32_t d = dst[i];
+    const uint32_t outA = kTargetAlpha ? a + Div255((d >> 24) * keep) : 0xFFu;
+    dst[i] = (outA << 24) | ((r + Div255(((d >> 16) & 0xFFu) * keep)) << 16) | ((g + Div255(((d >> 8) & 0xFFu) * keep)) << 8) |
+             (b + Div255((d & 0xFFu) * keep));
+  }
+}
+
 }  // namespace
+
+void DrawSolid(const DirectTarget& target, const PixelRect& clip, const PixelRect& rect, Tint colour) {
+  if (!target.pixels || colour.a == 0) return;
+  const Landing land = Land(target, clip, rect.x, rect.y, PixelRect{0, 0, rect.w, rect.h}, rect.w, rect.h);
+  if (land.Empty()) return;
+  const uint32_t opaque = 0xFF000000u | (static_cast<uint32_t>(colour.r) << 16) | (static_cast<uint32_t>(colour.g) << 8) | colour.b;
+  auto blend = target.alpha ? BlendSolid<true> : BlendSolid<false>;
+  for (int y = land.y0; y < land.y1; ++y) {
+    uint32_t* row = target.pixels + static_cast<size_t>(y) * static_cast<size_t>(target.pitch) + land.x0;
+    if (colour.a == 255) FillPixels(row, land.x1 - land.x0, opaque);
+    else blend(row, land.x1 - land.x0, colour);
+  }
+}
 
 Landing Land(const DirectTarget& target, const PixelRect& clip, int x, int y, const PixelRect& from, int width, int height) {
   Landing l;

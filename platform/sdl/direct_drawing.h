@@ -37,6 +37,10 @@ Landing Land(const DirectTarget& target, const PixelRect& clip, int x, int y, co
 using PixelBlend = void (*)(const uint32_t* src, uint32_t* dst, int count, Tint tint);
 PixelBlend PickPixelBlend(Tint tint, bool targetAlpha);
 
+// Blends the rectangle `rect` of one colour (the tint's colour and alpha) over the target,
+// within `clip` and the target's bounds: a translucent fill, as a dimmed backdrop.
+void DrawSolid(const DirectTarget& target, const PixelRect& clip, const PixelRect& rect, Tint colour);
+
 // Writes `count` pixels of one colour.
 void FillPixels(uint32_t* to, int count, uint32_t colour);
 

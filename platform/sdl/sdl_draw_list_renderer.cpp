@@ -217,6 +217,14 @@ bool SdlDrawListRenderer::DrawAsRect(const DrawList& list, const uint32_t* six, 
   if (exactDst.w <= 0 || exactDst.h <= 0) return true;
   const SDL_Color color = ToSdl(v[0]->color);
   if (color.a == 0) return true;  // nothing shows (a clear hit area, a faded-out piece)
+  if (!texture && !direct && _target.pixels && color.a != 255) {
+    // See-through (a dimmed backdrop): blended here, several times faster than the renderer does.
+    SDL_RenderFlush(_renderer);
+    DrawSolid(_target, _clip, PixelRect{static_cast<int>(exactDst.x), static_cast<int>(exactDst.y), static_cast<int>(exactDst.w),
+                                        static_cast<int>(exactDst.h)},
+              Tint{color.r, color.g, color.b, color.a});
+    return true;
+  }
   if (!texture && !direct) {
     // Opaque, a plain fill: blending one costs the software renderer many times more.
     SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -432,6 +440,11 @@ bool SdlDrawListRenderer::DrawFlat(const void* picture, const SDL_Rect& src, con
   for (const FlatFill& fill : _fills) {
     const SDL_Color c = Tinted(fill.argb, tint);
     if (c.a == 0) continue;
+    if (c.a != 255 && _target.pixels) {
+      SDL_RenderFlush(_renderer);
+      DrawSolid(_target, _clip, fill.rect, Tint{c.r, c.g, c.b, c.a});
+      continue;
+    }
     SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     const SDL_Rect rect{fill.rect.x, fill.rect.y, fill.rect.w, fill.rect.h};

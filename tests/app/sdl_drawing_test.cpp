@@ -658,6 +658,10 @@ TEST_F(SlicedCanvas, ASeeThroughPictureDrawnFromItsSpansLooksAsSdlCopiesIt) {
     }
     DrawCard(out, 100, 650, 500, 120, Color(1.0f, 0.85f, 0.7f, 1.0f));  // sliced: corners from spans, the rest as fills
     DrawCard(out, 700, 640, 420, 140, Color::White(), &field);
+    // A see-through fill over part of it all, as the settings panel dims the menu.
+    Vec2 dim[4];
+    Corners(300, static_cast<float>(h) - 700, 700, 380, dim);
+    out.Quad(DrawCommand{}, dim, Color(0.17f, 0.12f, 0.08f, 0.45f));
   };
   // The reference: textures only, on a renderer that was not given its surface.
   list = platform::DrawList{};

@@ -274,6 +274,26 @@ std::unique_ptr<SpanPicture> ReadSpans(const std::string& path, int w, int h) {
   return ReadKept(path, std::make_unique<SpanPicture>(w, h));
 }
 
+// A texture of a picture kept as runs or spans, its rows decoded a few at a time (so that no
+// second picture-sized buffer is needed) over `background` (where rows have not come).
+template <typename Picture>
+SDL_Texture* DecodedTexture(SDL_Renderer* renderer, const Picture& picture, uint32_t format, uint32_t background) {
+  const int w = picture.Width(), h = picture.Height();
+  SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  constexpr int kRows = 64;
+  std::vector<uint32_t> rows(static_cast<size_t>(w) * kRows, background);
+  for (int top = 0; top < h; top += kRows) {
+    const int count = std::min(kRows, h - top);
+    picture.Decode(top, count, rows.data(), w);
+    SDL_Rect area{0, top, w, count};
+    SDL_UpdateTexture(texture, &area, rows.data(), w * 4);
+  }
+  return texture;
+}
+
 }  // namespace
 
 std::string SizedSvgText(const std::string& svg, int width, int height) { return RootFor(svg, width, height, {}); }
@@ -757,22 +777,23 @@ SDL_Texture* SdlSpriteCache::Texture(const Sprite& sprite, int width, int height
   return entry.texture;
 }
 
-RunPicture* SdlSpriteCache::Runs(const Sprite& sprite, int width, int height) {
+SdlSpriteCache::Entry* SdlSpriteCache::Drawn(const Sprite& sprite, int width, int height) {
   if (!RasterSize(width, height)) return nullptr;
   auto it = _entries.find(Key{&sprite, width, height});
-  if (it == _entries.end() || !it->second.runs) return nullptr;
+  if (it == _entries.end()) return nullptr;
   if (it->second.lru != _lru.begin()) _lru.splice(_lru.begin(), _lru, it->second.lru);
   it->second.lastFrame = _frame;
-  return it->second.runs.get();
+  return &it->second;
+}
+
+RunPicture* SdlSpriteCache::Runs(const Sprite& sprite, int width, int height) {
+  Entry* entry = Drawn(sprite, width, height);
+  return entry ? entry->runs.get() : nullptr;
 }
 
 SpanPicture* SdlSpriteCache::Spans(const Sprite& sprite, int width, int height) {
-  if (!RasterSize(width, height)) return nullptr;
-  auto it = _entries.find(Key{&sprite, width, height});
-  if (it == _entries.end() || !it->second.spans) return nullptr;
-  if (it->second.lru != _lru.begin()) _lru.splice(_lru.begin(), _lru, it->second.lru);
-  it->second.lastFrame = _frame;
-  return it->second.spans.get();
+  Entry* entry = Drawn(sprite, width, height);
+  return entry ? entry->spans.get() : nullptr;
 }
 
 void SdlSpriteCache::LeaveRuns(std::unique_ptr<RunPicture>& runs, std::unique_ptr<SpanPicture>& spans, SDL_Texture*& texture,
@@ -792,40 +813,15 @@ void SdlSpriteCache::LeaveRuns(std::unique_ptr<RunPicture>& runs, std::unique_pt
 }
 
 SDL_Texture* SdlSpriteCache::TextureFromSpans(const SpanPicture& spans) {
-  const int w = spans.Width(), h = spans.Height();
-  SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!texture) return nullptr;
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  constexpr int kRows = 64;
-  std::vector<uint32_t> rows(static_cast<size_t>(w) * kRows, 0u);
-  for (int top = 0; top < h; top += kRows) {
-    const int count = std::min(kRows, h - top);
-    spans.Decode(top, count, rows.data(), w);
-    SDL_Rect area{0, top, w, count};
-    SDL_UpdateTexture(texture, &area, rows.data(), w * 4);
-  }
-  if (spans.Opaque()) _opaque.insert(texture);
+  SDL_Texture* texture = DecodedTexture(_renderer, spans, SDL_PIXELFORMAT_ARGB8888, 0u);
+  if (texture && spans.Opaque()) _opaque.insert(texture);
   return texture;
 }
 
 SDL_Texture* SdlSpriteCache::TextureFromRuns(const RunPicture& runs, bool withoutAlpha) {
-  const int w = runs.Width(), h = runs.Height();
-  SDL_Texture* texture = SDL_CreateTexture(_renderer, withoutAlpha ? _opaqueFormat : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888),
-                                           SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!texture) return nullptr;
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  // A few rows at a time, so that no second picture-sized buffer is needed.
-  constexpr int kRows = 64;
-  std::vector<uint32_t> rows(static_cast<size_t>(w) * kRows, 0xFF000000u);
-  for (int top = 0; top < h; top += kRows) {
-    const int count = std::min(kRows, h - top);
-    runs.Decode(top, count, rows.data(), w);
-    SDL_Rect area{0, top, w, count};
-    SDL_UpdateTexture(texture, &area, rows.data(), w * 4);
-  }
-  if (withoutAlpha || runs.Complete()) _opaque.insert(texture);
+  SDL_Texture* texture =
+      DecodedTexture(_renderer, runs, withoutAlpha ? _opaqueFormat : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888), 0xFF000000u);
+  if (texture && (withoutAlpha || runs.Complete())) _opaque.insert(texture);
   return texture;
 }
 

@@ -85,6 +85,8 @@ class SdlSpriteCache {
     std::list<Key>::iterator lru;
   };
   SDL_Texture* Rasterise(const Sprite& sprite, int width, int height);
+  // The entry of the picture at that size, marked as drawn this frame; null when there is none.
+  Entry* Drawn(const Sprite& sprite, int width, int height);
   Entry& Insert(const Key& key, SDL_Texture* texture, std::unique_ptr<RunPicture> runs = nullptr,
                std::unique_ptr<SpanPicture> spans = nullptr);
   // A texture made from the rows that have come as runs (`withoutAlpha`: in the window's format).

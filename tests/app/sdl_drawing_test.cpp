@@ -82,6 +82,13 @@ struct Canvas : testing::Test {
   Uint32 Pixel(int x, int y) const {
     return static_cast<const Uint32*>(target->pixels)[y * target->pitch / 4 + x] & 0xFFFFFF;
   }
+  // Every pixel of the target, as 0xRRGGBB, row by row.
+  std::vector<Uint32> Shown() const {
+    std::vector<Uint32> pixels(static_cast<size_t>(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) pixels[static_cast<size_t>(y) * kW + x] = Pixel(x, y);
+    return pixels;
+  }
   void Draw(platform::sdl::SdlFontSource* font = nullptr) {
     platform::sdl::SdlDrawListRenderer drawer(renderer, font, nullptr);
     drawer.Draw(list);
@@ -213,12 +220,6 @@ TEST_F(Canvas, GlyphsBlendedFromTheAtlasAlphaLookAsTheTexturesCopies) {
     line(U"abcçdefgğhıijklmnoöprsştuüvyz0123456789", 90, 20, 150, Color::Hex(0x6D597A));
     return out;
   };
-  auto shown = [&]() {
-    std::vector<Uint32> pixels(static_cast<size_t>(kW) * kH);
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) pixels[static_cast<size_t>(y) * kW + x] = Pixel(x, y);
-    return pixels;
-  };
   std::vector<Uint32> drawn[3];
   for (int run = 0; run < 3; ++run) {
     // A texture's copies; blended from the alpha, rendered; the same, read back from the disk.
@@ -233,7 +234,7 @@ TEST_F(Canvas, GlyphsBlendedFromTheAtlasAlphaLookAsTheTexturesCopies) {
     if (run == 2) {
       EXPECT_FALSE(font.OpenedAFace()) << "every glyph came from the disk";
     }
-    drawn[run] = shown();
+    drawn[run] = Shown();
   }
   int largest = 0, inked = 0;
   for (size_t i = 0; i < drawn[0].size(); ++i) {
@@ -297,12 +298,6 @@ TEST_F(Canvas, CurvedTextKeptAsAPictureLooksAsItsGlyphsDo) {
     }
     return out;
   };
-  auto shown = [&]() {
-    std::vector<Uint32> pixels(static_cast<size_t>(kW) * kH);
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) pixels[static_cast<size_t>(y) * kW + x] = Pixel(x, y);
-    return pixels;
-  };
   const platform::DrawList curved = label(60), nothing;
   // Kept as a texture, or as spans that the renderer blends into its own surface.
   for (bool spans : {false, true}) {
@@ -314,7 +309,7 @@ TEST_F(Canvas, CurvedTextKeptAsAPictureLooksAsItsGlyphsDo) {
       platform::sdl::SdlDrawListRenderer drawer(renderer, &font, nullptr, spans ? target : nullptr);
       drawer.Draw(nothing);
       drawer.Draw(curved);
-      direct = shown();
+      direct = Shown();
       EXPECT_EQ(drawer.TextRasters().Count(), 0u);
     }
     std::vector<Uint32> kept[2];
@@ -323,7 +318,7 @@ TEST_F(Canvas, CurvedTextKeptAsAPictureLooksAsItsGlyphsDo) {
       drawer.TextRasters().SetDiskFolder(folder);
       drawer.Draw(curved);
       EXPECT_EQ(drawer.TextRasters().Count(), 1u);
-      kept[start] = shown();
+      kept[start] = Shown();
     }
     int largest = 0, inked = 0;
     for (size_t i = 0; i < direct.size(); ++i) {
@@ -350,8 +345,8 @@ TEST_F(Canvas, CurvedTextKeptAsAPictureLooksAsItsGlyphsDo) {
 // the same slices is the reference they must match.
 struct SlicedCanvas : Canvas {
   static constexpr int kSide = 100, kBorder = 30;
-  platform::Sprite card;
-  std::string cardPath;
+  platform::Sprite card, field;
+  std::string cardPath, fieldPath;
   std::string cacheFolder;
 
   void SetUp() override {
@@ -364,9 +359,20 @@ struct SlicedCanvas : Canvas {
                         "stroke-width=\"5\"/></svg>");
     ASSERT_FALSE(cardPath.empty());
     card = platform::Sprite{"card", cardPath, {kSide, kSide}, {kBorder, kBorder, kBorder, kBorder}};
+    // A field with a gentle gradient down it: the rows of its centre are each of one colour, its
+    // sides are not flat down.
+    fieldPath = WriteSvg(
+        "field",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\" data-slice=\"30 30 30 30\"><defs><linearGradient "
+        "id=\"g\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#eef5ff\"/><stop offset=\"1\" "
+        "stop-color=\"#dceaff\"/></linearGradient></defs><rect x=\"3\" y=\"3\" width=\"94\" height=\"94\" rx=\"26\" "
+        "fill=\"url(#g)\" stroke=\"#8db8ff\" stroke-width=\"4\"/></svg>");
+    ASSERT_FALSE(fieldPath.empty());
+    field = platform::Sprite{"field", fieldPath, {kSide, kSide}, {kBorder, kBorder, kBorder, kBorder}};
   }
   void TearDown() override {
     std::remove(cardPath.c_str());
+    std::remove(fieldPath.c_str());
     std::error_code ec;
     std::filesystem::remove_all(cacheFolder, ec);
     Canvas::TearDown();
@@ -439,15 +445,6 @@ struct SlicedCanvas : Canvas {
 };
 
 TEST_F(SlicedCanvas, StretchedSlicesLookTheSameAsStretchedCopies) {
-  // A field with a gentle gradient down it: the rows of its centre are each of one colour.
-  const std::string fieldPath = WriteSvg(
-      "gradient",
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\" data-slice=\"30 30 30 30\"><defs><linearGradient "
-      "id=\"g\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#eef5ff\"/><stop offset=\"1\" "
-      "stop-color=\"#dceaff\"/></linearGradient></defs><rect x=\"3\" y=\"3\" width=\"94\" height=\"94\" rx=\"26\" "
-      "fill=\"url(#g)\" stroke=\"#8db8ff\" stroke-width=\"4\"/></svg>");
-  ASSERT_FALSE(fieldPath.empty());
-  const platform::Sprite field{"gradient", fieldPath, {kSide, kSide}, {kBorder, kBorder, kBorder, kBorder}};
   struct Case {
     int x, y, w, h;
     Color tint;
@@ -482,7 +479,6 @@ TEST_F(SlicedCanvas, StretchedSlicesLookTheSameAsStretchedCopies) {
       SDL_FreeSurface(reference);
     }
   }
-  std::remove(fieldPath.c_str());
 }
 
 // On the window's software renderer a backdrop is kept as runs of pixels (or, read back from the
@@ -618,15 +614,6 @@ TEST_F(SlicedCanvas, ASeeThroughPictureDrawnFromItsSpansLooksAsSdlCopiesIt) {
       "stroke-width=\"4\"/><rect x=\"40\" y=\"30\" width=\"40\" height=\"18\" rx=\"6\" fill=\"#e63946\"/></svg>");
   ASSERT_FALSE(badgePath.empty());
   const platform::Sprite badge{"badge", badgePath, {120, 90}, {}};
-  // Sliced, with a gradient down it: its stretched pieces are not flat and come from a texture.
-  const std::string fieldPath = WriteSvg(
-      "field",
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><defs><linearGradient id=\"g\" x1=\"0\" "
-      "y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#eef5ff\"/><stop offset=\"1\" stop-color=\"#dceaff\"/>"
-      "</linearGradient></defs><rect x=\"3\" y=\"3\" width=\"94\" height=\"94\" rx=\"26\" fill=\"url(#g)\" "
-      "stroke=\"#8db8ff\" stroke-width=\"4\"/></svg>");
-  ASSERT_FALSE(fieldPath.empty());
-  const platform::Sprite field{"field", fieldPath, {kSide, kSide}, {kBorder, kBorder, kBorder, kBorder}};
   struct Case {
     const char* name;
     float x, y, w, h;  // window pixels, top-left origin
@@ -719,7 +706,6 @@ TEST_F(SlicedCanvas, ASeeThroughPictureDrawnFromItsSpansLooksAsSdlCopiesIt) {
   SDL_DestroyWindow(window);
   SDL_FreeSurface(reference);
   std::remove(badgePath.c_str());
-  std::remove(fieldPath.c_str());
 }
 
 }  // namespace

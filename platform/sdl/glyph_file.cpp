@@ -45,7 +45,7 @@ bool ReadGlyphs(std::FILE* file, int pixelSize, bool bold, StoredGlyphs& out) {
     const bool inked = g.w > 0 && g.h > 0;
     // A slot is the glyph's box with a pixel of slack around it, or nothing at all.
     if (r[0] < 0 || r[0] > 0x10FFFF || g.w < 0 || g.h < 0 || g.w > kMaxSide || g.h > kMaxSide ||
-        (inked && (g.w != g.maxX - g.minX + 2 || g.h != g.maxY - g.minY + 2)) || (!inked && r[9] != 0))
+        (inked && (g.w != int64_t{g.maxX} - g.minX + 2 || g.h != int64_t{g.maxY} - g.minY + 2)) || (!inked && r[9] != 0))
       return false;
     if (r[9] != 0) {
       g.alpha.resize(static_cast<size_t>(g.w) * static_cast<size_t>(g.h));

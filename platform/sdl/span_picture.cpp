@@ -155,7 +155,6 @@ void SpanPicture::Decode(int top, int count, uint32_t* pixels, int pitch) const 
 namespace {
 
 constexpr uint32_t kSpansMagic = 0x4E505331;  // "NPS1"
-constexpr size_t kLargestCount = size_t{1} << 28;
 
 template <typename T>
 bool WriteAll(std::FILE* file, const std::vector<T>& v) {
@@ -181,10 +180,19 @@ bool SpanPicture::WriteTo(std::FILE* file) const {
 bool SpanPicture::ReadFrom(std::FILE* file) {
   if (_rowsIn != 0 || _width == 0) return false;
   uint32_t header[5] = {};
+  // Spans do not overlap and hold a pixel at least: no more of them, nor of pixels, than the
+  // picture has pixels. And the file must hold what its header says, before anything is made
+  // that big.
+  const size_t area = static_cast<size_t>(_width) * static_cast<size_t>(_height);
   if (std::fread(header, sizeof header, 1, file) != 1 || header[0] != kSpansMagic ||
-      header[1] != static_cast<uint32_t>(_width) || header[2] != static_cast<uint32_t>(_height) ||
-      header[3] > kLargestCount || header[4] > static_cast<size_t>(_width) * static_cast<size_t>(_height))
+      header[1] != static_cast<uint32_t>(_width) || header[2] != static_cast<uint32_t>(_height) || header[3] > area ||
+      header[4] > area)
     return false;
+  const long at = std::ftell(file);
+  if (at < 0 || std::fseek(file, 0, SEEK_END) != 0) return false;
+  const long end = std::ftell(file);
+  const size_t body = static_cast<size_t>(_height) * sizeof(Row) + header[3] * sizeof(Span) + header[4] * sizeof(uint32_t);
+  if (end < at || static_cast<size_t>(end - at) != body || std::fseek(file, at, SEEK_SET) != 0) return false;
   std::vector<Row> rows;
   std::vector<Span> spans;
   std::vector<uint32_t> pixels;

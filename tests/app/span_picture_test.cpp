@@ -200,6 +200,14 @@ TEST(SpanPicture, AFileOfSpansComesBackExactlyAndABrokenOneIsRefused) {
       {"a span past the row's end", patched(span, (static_cast<uint32_t>(length) << 16) | (kW - 2)), kW, kH},
       {"a span's pixels past the last pixel", patched(span + 4, 0x00FFFFFFu), kW, kH},
       {"spans that overlap", patched(header + 5 * 8, firstSpanOfRow5 + 1), kW, kH},
+      // Refused before anything that big is made: more spans than the picture has pixels, and a
+      // header that does not match the bytes behind it.
+      {"more spans than pixels", patched(12, 1u << 27), kW, kH},
+      {"bytes past what the header says", [&] {
+         std::vector<unsigned char> b = bytes;
+         b.insert(b.end(), 8, 0);
+         return b;
+       }(), kW, kH},
   };
   for (const Broken& b : broken) {
     SCOPED_TRACE(b.what);

@@ -564,8 +564,8 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
         if (!fromTexture()) break;
       }
       if (direct) {
-        FlushTriangles(texture);  // any before this quad were drawn from the texture
-        if (i + 6 <= count && DrawAsRect(list, indices + i, nullptr, direct, scaleU, scaleV, command.sprite)) {
+        // `texture` (when one was needed for an earlier quad) draws the triangles waiting first.
+        if (i + 6 <= count && DrawAsRect(list, indices + i, texture, direct, scaleU, scaleV, command.sprite)) {
           i += 6;
           continue;
         }

@@ -53,8 +53,9 @@ class SdlDrawListRenderer {
     explicit operator bool() const { return spans || glyphs; }
   };
   // `sprite`: the picture the texture shows (its slice borders matter), or null. With a direct
-  // source in place of a texture, false also when it cannot draw the rectangle (mirrored,
-  // stretched and not flat): the caller draws it from a texture.
+  // source, which draws in place of the texture (that one only draws the triangles waiting),
+  // false also when it cannot draw the rectangle (mirrored, stretched and not flat): the caller
+  // draws it from a texture.
   bool DrawAsRect(const DrawList& list, const uint32_t* six, SDL_Texture* texture, const DirectSource& direct, float scaleU,
                   float scaleV, const Sprite* sprite);
   // Draws the part `src` of a direct source at (x, y), texel for pixel, into the target's pixels.

@@ -645,6 +645,21 @@ TEST_F(SlicedCanvas, ASeeThroughPictureDrawnFromItsSpansLooksAsSdlCopiesIt) {
     }
     DrawCard(out, 100, 650, 500, 120, Color(1.0f, 0.85f, 0.7f, 1.0f));  // sliced: corners from spans, the rest as fills
     DrawCard(out, 700, 640, 420, 140, Color::White(), &field);
+    // Turned, as the owl tilts its head: triangles from a texture made of the spans, between
+    // quads the spans draw (one command).
+    {
+      const float a = 0.2f, cx = 1040, cy = static_cast<float>(h) - 600;
+      const Vec2 local[4] = {{-120, -90}, {120, -90}, {120, 90}, {-120, 90}};
+      Vec2 turned[4], beside[4];
+      for (int i = 0; i < 4; ++i)
+        turned[i] = {cx + local[i].x * std::cos(a) - local[i].y * std::sin(a), cy + local[i].x * std::sin(a) + local[i].y * std::cos(a)};
+      const DrawCommand picture = PictureOf(badge, 240, 180);
+      Corners(870, static_cast<float>(h) - 290, 240, 180, beside);
+      out.Quad(picture, beside, Color::White());
+      out.Quad(picture, turned, Color::White());
+      Corners(600, static_cast<float>(h) - 290, 240, 180, beside);
+      out.Quad(picture, beside, Color(1.0f, 1.0f, 1.0f, 0.7f));
+    }
     // A see-through fill over part of it all, as the settings panel dims the menu.
     Vec2 dim[4];
     Corners(300, static_cast<float>(h) - 700, 700, 380, dim);

@@ -111,13 +111,16 @@ void DrawSolid(const DirectTarget& target, const PixelRect& clip, const PixelRec
   if (!target.pixels || colour.a == 0) return;
   const Landing land = Land(target, clip, rect.x, rect.y, PixelRect{0, 0, rect.w, rect.h}, rect.w, rect.h);
   if (land.Empty()) return;
-  const uint32_t opaque = 0xFF000000u | (static_cast<uint32_t>(colour.r) << 16) | (static_cast<uint32_t>(colour.g) << 8) | colour.b;
-  auto blend = target.alpha ? BlendSolid<true> : BlendSolid<false>;
-  for (int y = land.y0; y < land.y1; ++y) {
-    uint32_t* row = target.pixels + static_cast<size_t>(y) * static_cast<size_t>(target.pitch) + land.x0;
-    if (colour.a == 255) FillPixels(row, land.x1 - land.x0, opaque);
-    else blend(row, land.x1 - land.x0, colour);
-  }
+  for (int y = land.y0; y < land.y1; ++y)
+    BlendColour(target.pixels + static_cast<size_t>(y) * static_cast<size_t>(target.pitch) + land.x0, land.x1 - land.x0, colour,
+                target.alpha);
+}
+
+void BlendColour(uint32_t* to, int count, Tint colour, bool targetAlpha) {
+  if (colour.a == 255)
+    FillPixels(to, count, 0xFF000000u | (static_cast<uint32_t>(colour.r) << 16) | (static_cast<uint32_t>(colour.g) << 8) | colour.b);
+  else if (targetAlpha) BlendSolid<true>(to, count, colour);
+  else BlendSolid<false>(to, count, colour);
 }
 
 Landing Land(const DirectTarget& target, const PixelRect& clip, int x, int y, const PixelRect& from, int width, int height) {

@@ -43,6 +43,8 @@ void DrawSolid(const DirectTarget& target, const PixelRect& clip, const PixelRec
 
 // Writes `count` pixels of one colour.
 void FillPixels(uint32_t* to, int count, uint32_t colour);
+// Blends one colour (the tint's, at its alpha) over `count` target pixels; at full alpha, fills.
+void BlendColour(uint32_t* to, int count, Tint colour, bool targetAlpha);
 
 // Draws the part `from` of an alpha picture (`pitch` bytes a row; a glyph atlas) in the tint's
 // colour, its alpha times the tint's, over the target.

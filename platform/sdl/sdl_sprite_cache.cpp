@@ -749,7 +749,7 @@ void SdlSpriteCache::NoteFlatLines(const Sprite& sprite, const SpanPicture& span
 }
 
 void SdlSpriteCache::Forget(const void* picture) {
-  _opaque.erase(static_cast<SDL_Texture*>(const_cast<void*>(picture)));
+  _opaque.erase(picture);
   _flat.erase(picture);
 }
 

@@ -113,7 +113,7 @@ class SdlSpriteCache {
   std::list<Key> _lru;  // front: most recently drawn
   std::map<const Sprite*, std::string> _svgText;  // file contents, read once per picture
   std::set<const Sprite*> _warned;
-  std::set<SDL_Texture*> _opaque;
+  std::set<const void*> _opaque;  // textures whose every texel is opaque
   std::map<const void*, FlatLines> _flat;
   bool _keepSpans = false;
   std::string _diskFolder;

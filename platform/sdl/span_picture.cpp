@@ -234,12 +234,11 @@ void SpanPicture::Draw(const DirectTarget& target, const PixelRect& clip, int x,
   const bool colour = tint.r != 255 || tint.g != 255 || tint.b != 255, alpha = tint.a != 255;
   const PixelBlend blend = PickPixelBlend(tint, target.alpha);
   const bool plain = !colour && !alpha;
-  // A solid span's colour as it lands, when that is one colour (no alpha to blend).
+  // A solid span's colour as it lands: times the tint, at the tint's alpha (the span is opaque).
   auto tinted = [&](uint32_t c) {
-    return 0xFF000000u | (Div255(((c >> 16) & 0xFFu) * tint.r) << 16) | (Div255(((c >> 8) & 0xFFu) * tint.g) << 8) |
-           Div255((c & 0xFFu) * tint.b);
+    return Tint{static_cast<uint8_t>(Div255(((c >> 16) & 0xFFu) * tint.r)), static_cast<uint8_t>(Div255(((c >> 8) & 0xFFu) * tint.g)),
+                static_cast<uint8_t>(Div255((c & 0xFFu) * tint.b)), tint.a};
   };
-  uint32_t run[64];  // a solid span's colour over and over, to blend it as pixels
   const int px0 = x0 - dx, px1 = x1 - dx;  // the picture's columns that land
   for (int ty = y0; ty < y1; ++ty) {
     const Row& row = _rows[static_cast<size_t>(ty - dy)];
@@ -254,16 +253,10 @@ void SpanPicture::Draw(const DirectTarget& target, const PixelRect& clip, int x,
       }
       uint32_t* to = out + (a + dx);
       switch (s.What()) {
-        case kSolid: {
-          const uint32_t c = _pixels[s.first];
-          if (!alpha) {
-            FillPixels(to, b - a, plain ? c : tinted(c));
-            break;
-          }
-          FillPixels(run, 64, c);
-          for (int k = 0; k < b - a; k += 64) blend(run, to + k, std::min(64, b - a - k), tint);
+        case kSolid:
+          if (plain) FillPixels(to, b - a, _pixels[s.first]);
+          else BlendColour(to, b - a, tinted(_pixels[s.first]), target.alpha);
           break;
-        }
         case kOpaque:
           if (plain) {
             std::memcpy(to, _pixels.data() + s.first + (a - s.x), static_cast<size_t>(b - a) * sizeof(uint32_t));

@@ -10,6 +10,25 @@ namespace platform::sdl {
 
 namespace {
 
+// A colour (r, g, b) at alpha a over the target pixel d: the colour weighted by its alpha, the
+// rest of d's kept; the target's alpha blended too, or full (a window's pixels have none).
+template <bool kTargetAlpha>
+inline uint32_t Over(uint32_t r, uint32_t g, uint32_t b, uint32_t a, uint32_t d) {
+  const uint32_t keep = 0xFFu - a;
+  r = Div255(r * a) + Div255(((d >> 16) & 0xFFu) * keep);
+  g = Div255(g * a) + Div255(((d >> 8) & 0xFFu) * keep);
+  b = Div255(b * a) + Div255((d & 0xFFu) * keep);
+  const uint32_t outA = kTargetAlpha ? a + Div255((d >> 24) * keep) : 0xFFu;
+  return (outA << 24) | (r << 16) | (g << 8) | b;
+}
+
+#if defined(__SSE2__)
+// Div255 of eight 16-bit lanes.
+inline __m128i Div255x8(__m128i v) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_set1_epi16(1)), _mm_srli_epi16(v, 8)), 8);
+}
+#endif
+
 // Pixels over the target's: the source tinted (kColour, kAlpha), its colour weighted by its
 // alpha and the rest of the target's kept (kTargetAlpha: the target's alpha is blended too).
 template <bool kColour, bool kAlpha, bool kTargetAlpha>
@@ -17,19 +36,18 @@ void Blend(const uint32_t* src, uint32_t* dst, int count, Tint t) {
   int i = 0;
 #if defined(__SSE2__)
   // Two pixels at a time, each channel in 16 bits (B, G, R, A of each pixel in turn).
-  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), all = _mm_set1_epi16(255);
+  const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi16(255);
   const __m128i tint = _mm_set_epi16(t.a, t.r, t.g, t.b, t.a, t.r, t.g, t.b);
   const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-  auto div255 = [&](__m128i v) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8); };
   for (; i + 2 <= count; i += 2) {
     __m128i s = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i)), zero);
-    if constexpr (kColour || kAlpha) s = div255(_mm_mullo_epi16(s, tint));
+    if constexpr (kColour || kAlpha) s = Div255x8(_mm_mullo_epi16(s, tint));
     const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
     const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + i)), zero);
     // Colour times alpha; the alpha lanes keep the alpha itself.
-    __m128i out = div255(_mm_mullo_epi16(s, a));
+    __m128i out = Div255x8(_mm_mullo_epi16(s, a));
     out = _mm_or_si128(_mm_andnot_si128(alphaLanes, out), _mm_and_si128(alphaLanes, a));
-    out = _mm_add_epi16(out, div255(_mm_mullo_epi16(d, _mm_sub_epi16(all, a))));
+    out = _mm_add_epi16(out, Div255x8(_mm_mullo_epi16(d, _mm_sub_epi16(all, a))));
     if constexpr (!kTargetAlpha) out = _mm_or_si128(out, _mm_and_si128(alphaLanes, all));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(out, zero));
   }
@@ -43,12 +61,7 @@ void Blend(const uint32_t* src, uint32_t* dst, int count, Tint t) {
       b = Div255(b * t.b);
     }
     if constexpr (kAlpha) a = Div255(a * t.a);
-    const uint32_t d = dst[i], keep = 0xFFu - a;
-    r = Div255(r * a) + Div255(((d >> 16) & 0xFFu) * keep);
-    g = Div255(g * a) + Div255(((d >> 8) & 0xFFu) * keep);
-    b = Div255(b * a) + Div255((d & 0xFFu) * keep);
-    const uint32_t outA = kTargetAlpha ? a + Div255((d >> 24) * keep) : 0xFFu;
-    dst[i] = (outA << 24) | (r << 16) | (g << 8) | b;
+    dst[i] = Over<kTargetAlpha>(r, g, b, a, dst[i]);
   }
 }
 
@@ -60,34 +73,24 @@ void BlendCoverage(const uint8_t* alpha, uint32_t* dst, int count, Tint t) {
     uint32_t a = alpha[i];
     if (a == 0) continue;
     if (t.a != 255) a = Div255(a * t.a);
-    if (a == 255) {
-      dst[i] = colour;
-      continue;
-    }
-    const uint32_t d = dst[i], keep = 255 - a;
-    const uint32_t r = Div255(t.r * a) + Div255(((d >> 16) & 0xFFu) * keep);
-    const uint32_t g = Div255(t.g * a) + Div255(((d >> 8) & 0xFFu) * keep);
-    const uint32_t b = Div255(t.b * a) + Div255((d & 0xFFu) * keep);
-    const uint32_t outA = kTargetAlpha ? a + Div255((d >> 24) * keep) : 0xFFu;
-    dst[i] = (outA << 24) | (r << 16) | (g << 8) | b;
+    dst[i] = a == 255 ? colour : Over<kTargetAlpha>(t.r, t.g, t.b, a, dst[i]);
   }
 }
 
 // One colour at alpha `a` over `count` target pixels: the colour's share is worked out once.
 template <bool kTargetAlpha>
 void BlendSolid(uint32_t* dst, int count, Tint c) {
-  const uint32_t a = c.a, keep = 255 - a;
-  const uint32_t r = Div255(c.r * a), g = Div255(c.g * a), b = Div255(c.b * a);
   int i = 0;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+  const uint32_t a = c.a, keep = 255 - a;
+  const uint32_t r = Div255(c.r * a), g = Div255(c.g * a), b = Div255(c.b * a);
+  const __m128i zero = _mm_setzero_si128();
   const __m128i share = _mm_set_epi16(static_cast<short>(a), static_cast<short>(r), static_cast<short>(g), static_cast<short>(b),
                                       static_cast<short>(a), static_cast<short>(r), static_cast<short>(g), static_cast<short>(b));
   const __m128i keepLanes = _mm_set1_epi16(static_cast<short>(keep));
   const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-  auto div255 = [&](__m128i v) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8); };
   auto two = [&](__m128i d) {
-    __m128i out = _mm_add_epi16(share, div255(_mm_mullo_epi16(d, keepLanes)));
+    __m128i out = _mm_add_epi16(share, Div255x8(_mm_mullo_epi16(d, keepLanes)));
     if constexpr (!kTargetAlpha) out = _mm_or_si128(out, _mm_and_si128(alphaLanes, _mm_set1_epi16(255)));
     return out;
   };
@@ -97,12 +100,7 @@ void BlendSolid(uint32_t* dst, int count, Tint c) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
   }
 #endif
-  for (; i < count; ++i) {
-    const uint32_t d = dst[i];
-    const uint32_t outA = kTargetAlpha ? a + Div255((d >> 24) * keep) : 0xFFu;
-    dst[i] = (outA << 24) | ((r + Div255(((d >> 16) & 0xFFu) * keep)) << 16) | ((g + Div255(((d >> 8) & 0xFFu) * keep)) << 8) |
-             (b + Div255((d & 0xFFu) * keep));
-  }
+  for (; i < count; ++i) dst[i] = Over<kTargetAlpha>(c.r, c.g, c.b, c.a, dst[i]);
 }
 
 }  // namespace

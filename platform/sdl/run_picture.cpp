@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/sdl/pixel_scan.h"
 
 namespace platform::sdl {
 
@@ -15,24 +13,6 @@ RunPicture::RunPicture(int width, int height, size_t maxRuns)
       _rows(static_cast<size_t>(_height)),
       _rowIn(static_cast<size_t>(_height), false) {}
 
-namespace {
-
-// Where the run of `colour` that goes on at `x` ends: the first pixel of another colour, or `width`.
-int RunEnd(const uint32_t* row, int x, int width, uint32_t colour) {
-#if defined(__SSE2__)
-  // Four pixels at a time: a backdrop's runs are hundreds of pixels long.
-  const __m128i wanted = _mm_set1_epi32(static_cast<int>(colour));
-  for (; x + 4 <= width; x += 4) {
-    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-    const int same = _mm_movemask_epi8(_mm_cmpeq_epi32(four, wanted));
-    if (same != 0xFFFF) return x + __builtin_ctz(static_cast<unsigned>(~same)) / 4;
-  }
-#endif
-  while (x < width && row[x] == colour) ++x;
-  return x;
-}
-
-}  // namespace
 
 bool RunPicture::AddRows(int top, int count, const uint32_t* pixels, int pitch) {
   if (!pixels || _width == 0 || count <= 0 || top < 0 || top > _height - count || pitch < _width) return false;

@@ -15,6 +15,7 @@
 
 #include "platform/draw_list.h"
 #include "platform/sdl/sdl_image_library.h"
+#include "platform/sdl/decoded_texture.h"
 #include "platform/sdl/run_picture.h"
 #include "platform/sdl/sdl_renderer_kind.h"
 #include "platform/sdl/whole_file.h"
@@ -272,26 +273,6 @@ std::unique_ptr<RunPicture> ReadRuns(const std::string& path, int w, int h, size
 
 std::unique_ptr<SpanPicture> ReadSpans(const std::string& path, int w, int h) {
   return ReadKept(path, std::make_unique<SpanPicture>(w, h));
-}
-
-// A texture of a picture kept as runs or spans, its rows decoded a few at a time (so that no
-// second picture-sized buffer is needed) over `background` (where rows have not come).
-template <typename Picture>
-SDL_Texture* DecodedTexture(SDL_Renderer* renderer, const Picture& picture, uint32_t format, uint32_t background) {
-  const int w = picture.Width(), h = picture.Height();
-  SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!texture) return nullptr;
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  constexpr int kRows = 64;
-  std::vector<uint32_t> rows(static_cast<size_t>(w) * kRows, background);
-  for (int top = 0; top < h; top += kRows) {
-    const int count = std::min(kRows, h - top);
-    picture.Decode(top, count, rows.data(), w);
-    SDL_Rect area{0, top, w, count};
-    SDL_UpdateTexture(texture, &area, rows.data(), w * 4);
-  }
-  return texture;
 }
 
 }  // namespace

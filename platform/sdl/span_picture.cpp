@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/sdl/pixel_scan.h"
 
 namespace platform::sdl {
 
@@ -15,45 +13,10 @@ constexpr int kMaxLength = 0x3FFF;  // the most a span's length holds
 
 inline bool Full(uint32_t argb) { return (argb >> 24) == 0xFFu; }
 
-// The end of the clear pixels (0) from x on, and of the opaque ones.
-int ClearEnd(const uint32_t* row, int x, int width) {
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  for (; x + 4 <= width; x += 4) {
-    const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), zero));
-    if (clear != 0xFFFF) return x + __builtin_ctz(static_cast<unsigned>(~clear)) / 4;
-  }
-#endif
-  while (x < width && row[x] == 0) ++x;
-  return x;
-}
-
-int OpaqueEnd(const uint32_t* row, int x, int width) {
-#if defined(__SSE2__)
-  const __m128i full = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  for (; x + 4 <= width; x += 4) {
-    const __m128i alpha = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), full);
-    const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, full));
-    if (opaque != 0xFFFF) return x + __builtin_ctz(static_cast<unsigned>(~opaque)) / 4;
-  }
-#endif
-  while (x < width && Full(row[x])) ++x;
-  return x;
-}
-
-// The end of the run of pixels equal to row[x] from x on.
-int SameEnd(const uint32_t* row, int x, int width) {
-  const uint32_t colour = row[x];
-#if defined(__SSE2__)
-  const __m128i wanted = _mm_set1_epi32(static_cast<int>(colour));
-  for (++x; x + 4 <= width; x += 4) {
-    const int same = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), wanted));
-    if (same != 0xFFFF) return x + __builtin_ctz(static_cast<unsigned>(~same)) / 4;
-  }
-#endif
-  while (x < width && row[x] == colour) ++x;
-  return x;
-}
+// The end of the clear pixels (0) from x on; of the opaque ones; of those equal to row[x].
+int ClearEnd(const uint32_t* row, int x, int width) { return RunEnd(row, x, width, 0u); }
+int OpaqueEnd(const uint32_t* row, int x, int width) { return MaskedRunEnd(row, x, width, 0xFF000000u, 0xFF000000u); }
+int SameEnd(const uint32_t* row, int x, int width) { return RunEnd(row, x + 1, width, row[x]); }
 
 // Opaque pixels this many alike or more are kept once, as a solid span.
 constexpr int kSolidRun = 8;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/sdl/decoded_texture.h"
 #include "platform/sdl/span_picture.h"
 #include "platform/sdl/whole_file.h"
 
@@ -20,10 +21,7 @@ constexpr int kMaxSide = 4096;
 
 }  // namespace
 
-TextRasterCache::~TextRasterCache() {
-  for (auto& [key, picture] : _pictures)
-    if (picture.texture) SDL_DestroyTexture(picture.texture);
-}
+void TextRasterCache::DestroyTexture::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 
 std::string TextRasterCache::PathOf(uint64_t key, int w, int h) const {
   char name[64];
@@ -39,14 +37,8 @@ bool TextRasterCache::Keep(std::unique_ptr<SpanPicture> spans, Picture& out) {
     return true;
   }
   // Copied at its own size only, so the clear texels' colour does not matter.
-  std::vector<uint32_t> pixels(static_cast<size_t>(out.w) * static_cast<size_t>(out.h));
-  spans->Decode(0, out.h, pixels.data(), out.w);
-  SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, out.w, out.h);
-  if (!texture) return false;
-  SDL_UpdateTexture(texture, nullptr, pixels.data(), out.w * 4);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  out.texture = texture;
-  return true;
+  out.texture.reset(DecodedTexture(_renderer, *spans, SDL_PIXELFORMAT_ARGB8888, 0u));
+  return out.texture != nullptr;
 }
 
 TextRaster TextRasterCache::Find(uint64_t key, int w, int h, bool& worthMaking) {
@@ -64,10 +56,7 @@ TextRaster TextRasterCache::Find(uint64_t key, int w, int h, bool& worthMaking) 
       std::fclose(f);
     }
     Picture picture;
-    if (read && Keep(std::move(spans), picture)) {
-      Drop(key);
-      return (_pictures[key] = std::move(picture)).Raster();
-    }
+    if (read && Keep(std::move(spans), picture)) return (_pictures[key] = std::move(picture)).Raster();
     if (_notOnDisk.size() >= kMaxLooks) _notOnDisk.clear();
     _notOnDisk.insert(key);
   }
@@ -78,13 +67,6 @@ TextRaster TextRasterCache::Find(uint64_t key, int w, int h, bool& worthMaking) 
   // The first frame drawn (a screen as it opens) is kept as well: a still screen draws no second.
   worthMaking = frames >= kStableFrames || _frame == 1;
   return {};
-}
-
-void TextRasterCache::Drop(uint64_t key) {
-  auto it = _pictures.find(key);
-  if (it == _pictures.end()) return;
-  if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-  _pictures.erase(it);
 }
 
 TextRaster TextRasterCache::Make(uint64_t key, int w, int h, const std::vector<uint32_t>& drawn, uint32_t rgb) {
@@ -105,7 +87,6 @@ TextRaster TextRasterCache::Make(uint64_t key, int w, int h, const std::vector<u
   }
   Picture picture;
   if (!Keep(std::move(spans), picture)) return {};
-  Drop(key);
   const TextRaster raster = (_pictures[key] = std::move(picture)).Raster();
   _seen.erase(key);
   return raster;
@@ -115,12 +96,7 @@ void TextRasterCache::EndFrame() {
   for (auto it = _seen.begin(); it != _seen.end();) it = it->second.second == _frame ? std::next(it) : _seen.erase(it);
   if (_seen.size() > kMaxLooks) _seen.clear();
   for (auto it = _pictures.begin(); it != _pictures.end();) {
-    if (it->second.lastFrame + kIdleFrames < _frame) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = _pictures.erase(it);
-    } else {
-      ++it;
-    }
+    it = it->second.lastFrame + kIdleFrames < _frame ? _pictures.erase(it) : std::next(it);
   }
   ++_frame;
 }

@@ -30,7 +30,6 @@ struct TextRaster {
 class TextRasterCache {
  public:
   explicit TextRasterCache(SDL_Renderer* renderer) : _renderer(renderer) {}
-  ~TextRasterCache();
   TextRasterCache(const TextRasterCache&) = delete;
   TextRasterCache& operator=(const TextRasterCache&) = delete;
 
@@ -49,17 +48,19 @@ class TextRasterCache {
   size_t Count() const { return _pictures.size(); }
 
  private:
+  struct DestroyTexture {
+    void operator()(SDL_Texture* texture) const;
+  };
   struct Picture {
-    SDL_Texture* texture = nullptr;
+    std::unique_ptr<SDL_Texture, DestroyTexture> texture;
     std::unique_ptr<SpanPicture> spans;
     int w = 0, h = 0;
     uint64_t lastFrame = 0;
-    TextRaster Raster() const { return TextRaster{texture, spans.get()}; }
+    TextRaster Raster() const { return TextRaster{texture.get(), spans.get()}; }
   };
   std::string PathOf(uint64_t key, int w, int h) const;
   // The picture from its spans: kept so, or as a texture; false if none could be made.
   bool Keep(std::unique_ptr<SpanPicture> spans, Picture& out);
-  void Drop(uint64_t key);
 
   SDL_Renderer* _renderer;
   std::string _folder;

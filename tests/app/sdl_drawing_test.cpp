@@ -352,23 +352,25 @@ struct SlicedCanvas : Canvas {
   void SetUp() override {
     Canvas::SetUp();
     cacheFolder = testing::TempDir() + "/card-cache-" + std::to_string(getpid());
-    cardPath = WriteSvg("card",
-                        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\" data-slice=\"30 30 30 30\">"
-                        "<rect x=\"4\" y=\"8\" width=\"92\" height=\"90\" rx=\"22\" fill=\"#1a3366\" opacity=\"0.4\"/>"
-                        "<rect x=\"4\" y=\"3\" width=\"92\" height=\"90\" rx=\"22\" fill=\"#ffffff\" stroke=\"#cc6633\" "
-                        "stroke-width=\"5\"/></svg>");
-    ASSERT_FALSE(cardPath.empty());
-    card = platform::Sprite{"card", cardPath, {kSide, kSide}, {kBorder, kBorder, kBorder, kBorder}};
+    card = Sliced("card",
+                  "<rect x=\"4\" y=\"8\" width=\"92\" height=\"90\" rx=\"22\" fill=\"#1a3366\" opacity=\"0.4\"/>"
+                  "<rect x=\"4\" y=\"3\" width=\"92\" height=\"90\" rx=\"22\" fill=\"#ffffff\" stroke=\"#cc6633\" "
+                  "stroke-width=\"5\"/>",
+                  cardPath);
     // A field with a gentle gradient down it: the rows of its centre are each of one colour, its
     // sides are not flat down.
-    fieldPath = WriteSvg(
-        "field",
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\" data-slice=\"30 30 30 30\"><defs><linearGradient "
-        "id=\"g\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#eef5ff\"/><stop offset=\"1\" "
-        "stop-color=\"#dceaff\"/></linearGradient></defs><rect x=\"3\" y=\"3\" width=\"94\" height=\"94\" rx=\"26\" "
-        "fill=\"url(#g)\" stroke=\"#8db8ff\" stroke-width=\"4\"/></svg>");
-    ASSERT_FALSE(fieldPath.empty());
-    field = platform::Sprite{"field", fieldPath, {kSide, kSide}, {kBorder, kBorder, kBorder, kBorder}};
+    field = Sliced("field",
+                   "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" "
+                   "stop-color=\"#eef5ff\"/><stop offset=\"1\" stop-color=\"#dceaff\"/></linearGradient></defs><rect x=\"3\" "
+                   "y=\"3\" width=\"94\" height=\"94\" rx=\"26\" fill=\"url(#g)\" stroke=\"#8db8ff\" stroke-width=\"4\"/>",
+                   fieldPath);
+  }
+  // A sliced picture of kSide a side, its slices kBorder wide, drawn by `body`; written to `path`.
+  platform::Sprite Sliced(const char* name, const std::string& body, std::string& path) {
+    path = WriteSvg(name, ("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\" data-slice=\"30 30 30 30\">" +
+                           body + "</svg>").c_str());
+    EXPECT_FALSE(path.empty());
+    return platform::Sprite{name, path, {kSide, kSide}, {kBorder, kBorder, kBorder, kBorder}};
   }
   void TearDown() override {
     std::remove(cardPath.c_str());

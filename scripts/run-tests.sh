@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game, its tests and benchmarks, and runs the test suite.
 # Usage: scripts/run-tests.sh [--sanitize]   (the sanitizer build lives in build-sanitize/)
+# JOBS=N limits the build and the test run to N at a time (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -13,5 +14,5 @@ fi
 # No display and no sound card on build machines: SDL runs on its dummy drivers.
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}"
-cmake --build "$build" -j"$(nproc)"
-ctest --test-dir "$build" -j"$(nproc)" --output-on-failure
+cmake --build "$build" -j"${JOBS:-$(nproc)}"
+ctest --test-dir "$build" -j"${JOBS:-$(nproc)}" --output-on-failure

@@ -155,7 +155,7 @@ void RoutineScheduler::ResumeReady() {
     }
     // Run, with the entry kept in hand across the body. Its gate stays as it is: it is below this
     // frame, and the walk does not come back to it before the next one.
-    const Routine::Handle h = slot->handle;
+    Routine::Handle h = slot->handle;
     _walkSlot = slot;
     h.resume();
     // A new one-frame wait after a one-frame wait, and no stop, changes nothing in the entry.
@@ -179,7 +179,7 @@ void RoutineScheduler::ResumeReady() {
 // Resumes the walk's entry `index`, whose wait (not a one-frame one) is over.
 void RoutineScheduler::ResumeWalked(size_t index) {
   Slot& slot = _slots[index];
-  const Routine::Handle h = slot.handle;
+  Routine::Handle h = slot.handle;
   _walkSlot = &slot;
   h.resume();
   AfterWalkedBody(index);

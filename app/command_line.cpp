@@ -192,6 +192,19 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
   return ParseCommandLine(args);
 }
 
+CommandLineResult ParseEachOption(const std::vector<std::string_view>& args, std::vector<std::string>& skipped) {
+  std::vector<std::string_view> accepted;
+  for (std::string_view arg : args) {
+    accepted.push_back(arg);
+    CommandLineResult trial = ParseCommandLine(accepted);
+    if (!trial.ok) {
+      accepted.pop_back();
+      skipped.push_back(std::move(trial.error));
+    }
+  }
+  return ParseCommandLine(accepted);
+}
+
 std::string CommandLineHelp() {
   return
       "Usage: numberpath [options]\n"

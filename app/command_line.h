@@ -39,6 +39,10 @@ struct CommandLineResult {
 CommandLineResult ParseCommandLine(const std::vector<std::string_view>& args);
 // The same for main's argc/argv (argv[0] is the program name and is skipped).
 CommandLineResult ParseCommandLine(int argc, const char* const* argv);
+// Parses options that come one to an argument ("--seed=7"), as the browser page passes the
+// parameters of its address: an option that the command line refuses is left out, its one-line
+// error added to `skipped`, and the others are read as ParseCommandLine reads them.
+CommandLineResult ParseEachOption(const std::vector<std::string_view>& args, std::vector<std::string>& skipped);
 // The text that --help prints.
 std::string CommandLineHelp();
 

@@ -136,7 +136,8 @@ std::string MoveAside(const std::string& path) {
 
 }  // namespace
 
-FileSettingsStore::FileSettingsStore(std::string path, Log& log) : _path(std::move(path)), _log(log) {
+FileSettingsStore::FileSettingsStore(std::string path, Log& log, std::function<void()> afterDiskChange)
+    : _path(std::move(path)), _log(log), _afterDiskChange(std::move(afterDiskChange)) {
   LoadFromDisk();
 }
 
@@ -185,6 +186,7 @@ void FileSettingsStore::LoadFromDisk() {
     if (text.find_first_not_of(" \t\r\n") != std::string::npos) {
       const std::string aside = MoveAside(_path);
       if (aside.empty()) _blocked = true;
+      else if (_afterDiskChange) _afterDiskChange();
       line += aside.empty() ? "left it in place and will not save over it" : "moved it to '" + aside + "'";
       line += haveBackup ? " and used the backup copy" : " and used the defaults";
     } else {
@@ -195,6 +197,7 @@ void FileSettingsStore::LoadFromDisk() {
   }
   const std::string aside = MoveAside(_path);
   if (aside.empty()) _blocked = true;  // never write over a file that could not be moved away
+  else if (_afterDiskChange) _afterDiskChange();
   std::string line = "Settings file '" + _path + "' could not be " +
                      (result == ReadResult::Unreadable ? "read" : "parsed") + "; ";
   line += aside.empty() ? "left it in place and will not save over it" : "moved it to '" + aside + "'";
@@ -216,10 +219,14 @@ bool FileSettingsStore::WriteToDisk() {
       WriteAtomically(bak, FormatSettingsText(_diskValues));
     }
   }
-  if (!WriteAtomically(_path, FormatSettingsText(_values))) return false;
-  _diskValues = _values;
-  _hasDiskFile = true;
-  return true;
+  const bool written = WriteAtomically(_path, FormatSettingsText(_values));
+  if (written) {
+    _diskValues = _values;
+    _hasDiskFile = true;
+  }
+  // Even a failed write may have changed the backup copy.
+  if (_afterDiskChange) _afterDiskChange();
+  return written;
 }
 
 int FileSettingsStore::GetInt(const std::string& key, int defaultValue) const {

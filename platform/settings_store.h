@@ -1,6 +1,7 @@
 #pragma once
 // Settings storage: integers under string keys.
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -35,9 +36,11 @@ class MemorySettingsStore final : public SettingsStore {
 // previous good file as `<file>.bak`. A line that does not parse is skipped with a warning; a file
 // that cannot be read or parsed is moved aside (never overwritten) and the `.bak` copy, or else
 // the defaults, are used, with one warning. A failed write keeps the value in memory and warns once.
+// `afterDiskChange`, when given, runs after every change the store makes on disk (a value written,
+// a bad file moved aside): where files live in memory until copied out (the browser), it copies.
 class FileSettingsStore final : public SettingsStore {
  public:
-  FileSettingsStore(std::string path, Log& log);
+  FileSettingsStore(std::string path, Log& log, std::function<void()> afterDiskChange = {});
   int GetInt(const std::string& key, int defaultValue) const override;
   void SetInt(const std::string& key, int value) override;
   bool HasKey(const std::string& key) const override;
@@ -49,6 +52,7 @@ class FileSettingsStore final : public SettingsStore {
   bool WriteToDisk();
   std::string _path;
   Log& _log;
+  std::function<void()> _afterDiskChange;
   std::map<std::string, int> _values;
   std::map<std::string, int> _diskValues;  // what the file on disk holds
   bool _hasDiskFile = false;

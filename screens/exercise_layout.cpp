@@ -1,6 +1,7 @@
 #include "screens/exercise_layout.h"
 
 #include "exercises/frame/exercise_controls.h"
+#include "platform/back_key.h"
 #include "platform/sprite.h"
 #include "presentation/localized_text.h"
 #include "screens/templates/templates.h"
@@ -209,6 +210,7 @@ Text& ExerciseLayout::AddCaption(Node& parent, std::string name, const Place& pl
 Button& ExerciseLayout::AddExitButton(Node& parent) {
   using namespace exercise_layout;
   _exit = &ui::MakeButton(parent, "ExitButton", Place::At({0, 1}, {110, -100}, {kButtonSize, kButtonSize}), "button_exit");
+  _exit->GetNode().AddComponent<platform::BackKey>().buttons = {Ref<Button>(_exit)};
   return *_exit;
 }
 

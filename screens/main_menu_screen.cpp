@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/back_key.h"
 #include "platform/graphic.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -390,6 +391,8 @@ void BuildMainMenu(platform::World& world) {
   controls.shopButton = Ref<Button>(&shopButton);
   controls.settingsButton = Ref<Button>(&settingsButton);
   controls.exitButton = Ref<Button>(&exit);
+  // Back closes an open panel first, and leaves the game only from the bare menu.
+  root.AddComponent<platform::BackKey>().buttons = {settings.exitButton, shop.exitButton, Ref<Button>(&exit)};
   controls.gameControllerTemplate = GameControllerTemplate();
 }
 

@@ -129,4 +129,43 @@ TEST(CommandLine, ArgvSkipsTheProgramName) {
   EXPECT_EQ(*r.options.seed, 7u);
 }
 
+// The browser page hands over its address's parameters one to an argument; a bad one costs only itself.
+struct EachOptionCase {
+  const char* name;
+  std::vector<std::string_view> args;
+  std::vector<std::string> skippedContain;  // one entry per skipped option, in order
+  uint32_t seed;                            // 0: none read
+  std::string rhythm;
+  std::string culture;                      // "": none read
+};
+
+class EachOption : public ::testing::TestWithParam<EachOptionCase> {};
+
+TEST_P(EachOption, KeepsTheGoodOnesAndNamesEachBadOne) {
+  const EachOptionCase& c = GetParam();
+  std::vector<std::string> skipped;
+  game::CommandLineResult r = game::ParseEachOption(c.args, skipped);
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_EQ(skipped.size(), c.skippedContain.size());
+  for (size_t i = 0; i < skipped.size(); ++i) {
+    EXPECT_NE(skipped[i].find(c.skippedContain[i]), std::string::npos) << skipped[i];
+    EXPECT_EQ(skipped[i].find('\n'), std::string::npos);
+  }
+  EXPECT_EQ(r.options.seed.value_or(0), c.seed);
+  EXPECT_EQ(r.options.rhythm, c.rhythm);
+  EXPECT_EQ(r.options.culture.value_or(""), c.culture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Page, EachOption,
+    ::testing::Values(
+        EachOptionCase{"AllGood", {"--culture=tr-TR", "--seed=7", "--rhythm=range"}, {}, 7, "range", "tr-TR"},
+        EachOptionCase{"ABadSeed", {"--seed=seven", "--rhythm=range"}, {"'seven' for --seed"}, 0, "range", ""},
+        EachOptionCase{"TwoBadValues", {"--seed=1", "--rhythm=fast", "--culture=tr TR"},
+                       {"'fast' for --rhythm", "for --culture"}, 1, "skip", ""},
+        EachOptionCase{"AnUnknownOptionAndAnOverflow", {"--colour=red", "--seed=99999999999", "--seed=3"}, {"'--colour'", "for --seed"}, 3, "skip", ""},
+        EachOptionCase{"AValueApart", {"--seed", "5"}, {"--seed needs a value", "unexpected argument '5'"}, 0, "skip", ""},
+        EachOptionCase{"None", {}, {}, 0, "skip", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/settings_store.h"
@@ -151,6 +152,30 @@ TEST_F(SettingsFile, ASecondBadFileIsMovedAsideWithoutReplacingTheFirst) {
   FileSettingsStore store(path, log);
   EXPECT_EQ(Read(path + ".bad"), "the first bad file");
   EXPECT_EQ(Read(path + ".bad.1"), "\x01\x02\x03");
+}
+
+// Where files live in memory until copied out (the browser build), every change on disk is copied:
+// the hook sees the file as it now is, and runs for nothing else.
+TEST_F(SettingsFile, TheDiskChangeHookRunsAfterEachChangeOnDiskWithTheNewFileInPlace) {
+  std::vector<std::string> seen;
+  auto hook = [&] { seen.push_back(fs::exists(path) ? Read(path) : std::string("(no file)")); };
+  {
+    FileSettingsStore store(path, log, hook);
+    EXPECT_TRUE(seen.empty()) << "reading a missing file changes nothing";
+    store.SetInt("Music", 0);
+    store.SetInt("Music", 0);  // already on disk
+    store.SetInt("Sound", 1);
+  }
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[0].find("Music=0"), std::string::npos);
+  EXPECT_NE(seen[1].find("Sound=1"), std::string::npos);
+
+  seen.clear();
+  Write(path, "\x01\x02\x03");
+  FileSettingsStore damaged(path, log, hook);
+  ASSERT_EQ(seen.size(), 1u) << "the bad file moved aside is a change to keep";
+  EXPECT_EQ(seen[0], "(no file)");
+  EXPECT_TRUE(fs::exists(path + ".bad"));
 }
 
 struct FailedWriteCase {

@@ -190,6 +190,9 @@ int RunApplication(const CommandLineOptions& options) {
   GameConfig config;
   config.rhythm = options.rhythm;
   RegisterGameScreens(world.Screens(), config);
+#ifndef NDEBUG
+  RegisterDebugScreens(world.Screens());
+#endif
   if (options.screen != "MainMenu" && !(screenshot && options.screen == kStartupScreenName) &&
       !world.Screens().Has(options.screen)) {
     std::fprintf(stderr, "numberpath: unknown screen '%s' for --screen (try MainMenu or Startup)\n", options.screen.c_str());

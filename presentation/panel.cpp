@@ -6,7 +6,7 @@ namespace game {
 
 void Panel::Show() {
   GetNode().SetActive(true);
-  if (SlideIn* slide = slideIn.Get()) slide->Slide();
+  if (slideIn) slideIn();
 }
 
 void Panel::Hide() {

@@ -2,11 +2,12 @@
 // Panel: a box of controls the main menu opens over itself. It slides in when shown, plays the
 // button cue and goes away when hidden, and tells its owner that it closed.
 
+#include <functional>
+
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/ref.h"
 #include "platform/ui.h"
-#include "widgets/slide_in.h"
 
 namespace game {
 
@@ -15,8 +16,10 @@ class Panel : public platform::Component {
   // Raised each time the panel hides.
   platform::Event<> PanelClosed;
 
-  // Configured on the screen: the slide of the panel's box, and its close control (bound to Hide).
-  platform::Ref<SlideIn> slideIn;
+  // Configured on the screen: the call that slides the panel's box in (the Slide of the box's
+  // SlideIn, which belongs to the widgets, above this library), and its close control (bound to
+  // Hide).
+  std::function<void()> slideIn;
   platform::Ref<platform::Button> exitButton;
 
   // Activates the panel's node and slides its box in (its buttons wait for the slide to end).

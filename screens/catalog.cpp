@@ -10,8 +10,11 @@ void RegisterGameScreens(platform::ScreenRegistry& registry, const GameConfig& c
   registry.Register("Comparison", BuildComparison);
   registry.Register("Multiplication", BuildMultiplication);
   registry.Register("Division", BuildDivision);
-  registry.Register("WidgetGallery", [](platform::World& world) { void BuildWidgetGallery(platform::World&); BuildWidgetGallery(world); });
   registry.Register("Rythmical", [config](platform::World& world) { BuildRythmical(world, config); });
+}
+
+void RegisterDebugScreens(platform::ScreenRegistry& registry) {
+  registry.Register("WidgetGallery", BuildWidgetGallery);
 }
 
 }  // namespace game

@@ -213,6 +213,17 @@ SwitchParts BuildSwitchRow(Node& box, const char* rowName, const char* switchNam
   return {&button, &slider};
 }
 
+// Whenever the panel is shown, its box slides up into place from below the screen.
+void SlideBoxIn(Panel& panel, Node& box) {
+  SlideIn& slide = box.AddComponent<SlideIn>();
+  slide.offset = {0.0f, -1100.0f};
+  slide.duration = 0.45f;
+  slide.easing = platform::Ease::OutCubic;
+  panel.slideIn = [ref = Ref<SlideIn>(&slide)] {
+    if (SlideIn* s = ref.Get()) s->Slide();
+  };
+}
+
 SettingsPanel& BuildSettingsPanel(Node& root, Language lang) {
   Image& dim = ui::MakeImage(root, "SettingsPanel", Place::Fill(), "", kDim);
   Node& panelNode = dim.GetNode();
@@ -220,11 +231,7 @@ SettingsPanel& BuildSettingsPanel(Node& root, Language lang) {
   Ref<SettingsPanel> ref(&panel);
 
   Image& box = MakeSliced(panelNode, "Content", Place::At({0.5f, 0.5f}, {0.0f, -10.0f}, {980.0f, 660.0f}), "panel_bg");
-  SlideIn& slide = box.GetNode().AddComponent<SlideIn>();
-  slide.offset = {0.0f, -1100.0f};
-  slide.duration = 0.45f;
-  slide.easing = platform::Ease::OutCubic;
-  panel.slideIn = Ref<SlideIn>(&slide);
+  SlideBoxIn(panel, box.GetNode());
 
   Text& title = MakeLocalizedLabel(box.GetNode(), "Title", Place::At({0.5f, 1.0f}, {0.0f, -92.0f}, {640.0f, 110.0f}),
                                    {"Ayarlar", "Settings"}, lang, 66.0f, theme::kInk);
@@ -280,11 +287,7 @@ ShopPanel& BuildShopPanel(Node& root, Language lang) {
   Ref<ShopPanel> ref(&panel);
 
   Image& box = MakeSliced(panelNode, "Content", Place::At({0.5f, 0.5f}, {0.0f, -10.0f}, {1560.0f, 700.0f}), "panel_bg");
-  SlideIn& slide = box.GetNode().AddComponent<SlideIn>();
-  slide.offset = {0.0f, -1100.0f};
-  slide.duration = 0.45f;
-  slide.easing = platform::Ease::OutCubic;
-  panel.slideIn = Ref<SlideIn>(&slide);
+  SlideBoxIn(panel, box.GetNode());
 
   Text& title = MakeLocalizedLabel(box.GetNode(), "Title", Place::At({0.5f, 1.0f}, {0.0f, -92.0f}, {700.0f, 110.0f}),
                                    {"Resimler", "Pictures"}, lang, 66.0f, theme::kInk);

@@ -14,8 +14,11 @@ struct GameConfig {
   std::string rhythm = "skip";
 };
 
-// Registers every screen under its name ("MainMenu", "Addition_2", …, "Rythmical").
+// Registers every screen of the game under its name ("MainMenu", "Addition_2", …, "Rythmical").
 void RegisterGameScreens(platform::ScreenRegistry& registry, const GameConfig& config);
+// Registers the screens for looking at the game's pieces on their own ("WidgetGallery"): for the
+// tests and debug builds, never the game a family installs.
+void RegisterDebugScreens(platform::ScreenRegistry& registry);
 
 // The start-up screen: the game controller's node with the audio controller; never opened by name.
 void BuildStartupScreen(platform::World& world);
@@ -29,5 +32,7 @@ void BuildComparison(platform::World& world);
 void BuildMultiplication(platform::World& world);
 void BuildDivision(platform::World& world);
 void BuildRythmical(platform::World& world, const GameConfig& config);
+// The number widgets side by side.
+void BuildWidgetGallery(platform::World& world);
 
 }  // namespace game

@@ -37,7 +37,10 @@ GameHarness::GameHarness(Options options) : _options(std::move(options)) {
     _world->ReplaceSettings(std::make_unique<platform::FileSettingsStore>(_options.settingsFile, _world->GetLog()));
     for (const auto& [key, value] : _options.stored) _world->Settings().SetInt(key, value);
   }
-  if (_options.registerGameScreens) game::RegisterGameScreens(_world->Screens(), game::GameConfig{_options.rhythm});
+  if (_options.registerGameScreens) {
+    game::RegisterGameScreens(_world->Screens(), game::GameConfig{_options.rhythm});
+    game::RegisterDebugScreens(_world->Screens());
+  }
 }
 
 GameHarness::~GameHarness() = default;

@@ -24,7 +24,8 @@ class GameHarness {
     std::string rhythm = "skip";        // skip | range | remainder
     std::map<std::string, int> stored{};  // settings present before start
     std::string settingsFile{};         // empty: in-memory store; else the real file store
-    bool registerGameScreens = true;    // false: an empty registry for engine tests
+    // The game's screens and the debug ones (WidgetGallery); false: an empty registry for engine tests.
+    bool registerGameScreens = true;
     platform::Vec2 screenSize{1920, 1080};
     // True: every frame builds its draw list, as the application does (text geometry runs every
     // frame). False: frames only tick, and LastDrawList builds the list of the tree as it is.

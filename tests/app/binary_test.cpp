@@ -144,6 +144,15 @@ INSTANTIATE_TEST_SUITE_P(BadOptions, BinaryRejects,
                                          BadRun{{"--screenshot", "x.png", "--screen", "NoSuchScreen"}, "NoSuchScreen"}),
                          [](const testing::TestParamInfo<BadRun>& info) { return "Case" + std::to_string(info.index); });
 
+#ifdef NDEBUG
+// The screen for looking at the widgets side by side belongs to the tests and debug builds.
+TEST(BinaryRejects, TheWidgetGalleryOutsideADebugBuild) {
+  RunResult r = RunGame({"--screenshot", "x.png", "--screen", "WidgetGallery"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("unknown screen 'WidgetGallery'"), std::string::npos) << r.err;
+}
+#endif
+
 struct ShotCase {
   const char* screen;
   int width, height;

@@ -1,8 +1,10 @@
-// Updating 10,000 float tweens through the tween engine, against a plain loop over an array that
-// eases and interpolates the same values. The machine is shared, so compare medians of interleaved
-// repetitions:
-//   build/bench/tween_bench --benchmark_repetitions=12 --benchmark_enable_random_interleaving=true
+// Updating 10,000 tweens through the tween engine, against plain loops over arrays that ease and
+// interpolate the same values: a float written through a setter, and a node's position. The
+// plain loops do what a hand-written animation would: the curve inline, the progress a float
+// division. The machine is shared, so compare medians of interleaved repetitions:
+//   build-bench/bench/tween_bench --benchmark_repetitions=12 --benchmark_enable_random_interleaving=true
 //     --benchmark_min_time=0.2 --benchmark_report_aggregates_only=true
+// items_per_second / 1000 is tweens a millisecond.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +23,20 @@ constexpr int kCount = 10000;
 constexpr float kFrame = 1.0f / 60.0f;
 // Long enough that no tween finishes while the benchmark runs.
 constexpr float kDuration = 1.0e6f;
+
+struct PlainTween {
+  float from = 0.0f;
+  float to = 0.0f;
+  double elapsed = 0.0;
+  float duration = kDuration;
+};
+
+// The eased progress of a plain tween one frame on, as the engine computes it.
+inline float Advanced(PlainTween& t) {
+  t.elapsed += kFrame;
+  const float p = t.elapsed >= t.duration ? 1.0f : static_cast<float>(t.elapsed) / t.duration;
+  return platform::EaseOutQuad(p);
+}
 
 void BM_TenThousandFloatTweens(benchmark::State& state) {
   platform::World world;
@@ -42,13 +58,6 @@ void BM_TenThousandFloatTweens(benchmark::State& state) {
 }
 BENCHMARK(BM_TenThousandFloatTweens);
 
-struct PlainTween {
-  float from = 0.0f;
-  float to = 0.0f;
-  double elapsed = 0.0;
-  float duration = kDuration;
-};
-
 void BM_TenThousandPlainEasedValues(benchmark::State& state) {
   std::vector<PlainTween> tweens(kCount);
   std::vector<float> values(kCount, 0.0f);
@@ -56,9 +65,7 @@ void BM_TenThousandPlainEasedValues(benchmark::State& state) {
   for (auto _ : state) {
     for (size_t i = 0; i < tweens.size(); ++i) {
       PlainTween& t = tweens[i];
-      t.elapsed += kFrame;
-      const float p = t.elapsed >= t.duration ? 1.0f : static_cast<float>(t.elapsed / t.duration);
-      values[i] = platform::Lerp(t.from, t.to, platform::Evaluate(platform::Ease::OutQuad, p));
+      values[i] = platform::Lerp(t.from, t.to, Advanced(t));
     }
     benchmark::DoNotOptimize(values.data());
     benchmark::ClobberMemory();
@@ -82,9 +89,7 @@ void BM_TenThousandPlainEasedValuesThroughSetters(benchmark::State& state) {
   for (auto _ : state) {
     for (size_t i = 0; i < tweens.size(); ++i) {
       PlainTween& t = tweens[i];
-      t.elapsed += kFrame;
-      const float p = t.elapsed >= t.duration ? 1.0f : static_cast<float>(t.elapsed / t.duration);
-      setters[i](platform::Lerp(t.from, t.to, platform::Evaluate(platform::Ease::OutQuad, p)));
+      setters[i](platform::Lerp(t.from, t.to, Advanced(t)));
     }
     benchmark::DoNotOptimize(values.data());
     benchmark::ClobberMemory();
@@ -109,6 +114,29 @@ void BM_TenThousandPositionTweens(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(BM_TenThousandPositionTweens);
+
+// The plain loop moving the same 10,000 nodes: each node's position eased from where it was.
+void BM_TenThousandPlainPositions(benchmark::State& state) {
+  platform::World world;
+  platform::Node& root = world.CreateRoot("root");
+  struct PlainMove {
+    platform::Node* node;
+    platform::Vec2 from, to;
+    PlainTween time;
+  };
+  std::vector<PlainMove> moves;
+  moves.reserve(kCount);
+  for (int i = 0; i < kCount; ++i) {
+    platform::Node& n = root.CreateChild("n");
+    moves.push_back({&n, n.LocalPosition(), {100.0f + static_cast<float>(i), 50.0f}, {}});
+  }
+  for (auto _ : state) {
+    for (PlainMove& m : moves) m.node->SetLocalPosition(platform::Lerp(m.from, m.to, Advanced(m.time)));
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_TenThousandPlainPositions);
 
 }  // namespace
 

@@ -30,25 +30,18 @@ Tween::Tween(World& world, Node* target, float duration)
 
 Tween::~Tween() = default;
 
-void Tween::TakeBackFromEngine() {
-  if (_slot != kNoSlot) _engine->TakeBack(_slot);
-}
-
 Tween& Tween::SetEase(Ease ease) {
-  TakeBackFromEngine();
   _ease = ease;
   _curve.reset();
   return *this;
 }
 
 Tween& Tween::SetEase(AnimationCurve curve) {
-  TakeBackFromEngine();
   _curve = std::make_unique<AnimationCurve>(std::move(curve));
   return *this;
 }
 
 Tween& Tween::SetDelay(float seconds) {
-  TakeBackFromEngine();
   _delay = seconds > 0.0f ? seconds : 0.0f;
   // The start value is taken when the delay has passed, not at creation.
   if (_delay > 0.0f && _delayElapsed == 0.0 && _elapsed == 0.0 && !_inSequence) _begun = false;
@@ -56,13 +49,11 @@ Tween& Tween::SetDelay(float seconds) {
 }
 
 Tween& Tween::SetUnscaled(bool unscaled) {
-  TakeBackFromEngine();
   _unscaled = unscaled;
   return *this;
 }
 
 Tween& Tween::SetLoops(int loops, LoopType type) {
-  TakeBackFromEngine();
   _loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
   _loopType = type;
   return *this;
@@ -79,7 +70,6 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
 
 void Tween::Kill(bool complete) {
   if (_finished || _killed) return;
-  TakeBackFromEngine();
   if (!complete || TargetGone()) {
     _killed = true;
     return;
@@ -110,7 +100,6 @@ void Tween::ApplyLinear(double t) {
 
 bool Tween::Step(float& dt) {
   if (_finished || _killed) return false;
-  TakeBackFromEngine();
   if (TargetGone()) {
     _killed = true;
     return false;
@@ -275,23 +264,6 @@ void Sequence::GoTo(float pos) {
 
 // --- the tweens the factories make ---
 
-FloatTween::FloatTween(Node& owner, std::function<float()> getter, std::function<void(float)> setter, float to,
-                       float duration)
-    : Tween(owner.GetWorld(), &owner, duration), _setter(std::move(setter)), _to(to), _getter(std::move(getter)) {
-  _isFloat = true;
-}
-
-FloatTween::~FloatTween() {
-  // Inside a sequence the tween's entry in the engine's list still holds its setter.
-  if (_slot != kNoSlot) _engine->Release(_slot);
-}
-
-void FloatTween::Apply(float p) {
-  // In the engine's list the setter lives in the tween's entry there.
-  std::function<void(float)>& setter = _slot != kNoSlot ? _engine->_entries[_slot].setter : _setter;
-  if (setter) setter(Lerp(_from, _to, p));
-}
-
 namespace {
 
 template <class T>
@@ -301,6 +273,29 @@ T& Launch(World& world, std::unique_ptr<T> tween) {
   ref.BeginNow();
   return ref;
 }
+
+// A float through a getter and a setter, bound to an owner node.
+class FloatTween final : public Tween {
+ public:
+  FloatTween(Node& owner, std::function<float()> getter, std::function<void(float)> setter, float to, float duration)
+      : Tween(owner.GetWorld(), &owner, duration), _setter(std::move(setter)), _to(to), _getter(std::move(getter)) {}
+  void BeginNow() {
+    _begun = true;
+    Begin();
+  }
+
+ protected:
+  void Begin() override { _from = _getter ? _getter() : 0.0f; }
+  void Apply(float p) override {
+    if (_setter) _setter(Lerp(_from, _to, p));
+  }
+
+ private:
+  std::function<void(float)> _setter;
+  float _from = 0.0f;
+  float _to;
+  std::function<float()> _getter;
+};
 
 enum class VecProperty { Local, World, Anchored, Size, Scale };
 

@@ -68,10 +68,6 @@ class Tween : public Object {
   bool TargetGone() const { return _hasTarget && !_target; }
   // Applies linear progress t of the current loop (mirrored on the way back of a back-and-forth loop).
   void ApplyLinear(double t);
-  // Before anything reads or changes this tween's timing: the engine hands back the time it kept
-  // in its own list while running the tween there.
-  void TakeBackFromEngine();
-  static constexpr uint32_t kNoSlot = 0xffffffffu;
 
   // What the engine reads every frame comes first, so that a running tween touches few cache lines.
   double _elapsed = 0.0;      // time within the current loop, after the delay
@@ -88,8 +84,6 @@ class Tween : public Object {
   bool _finished = false;
   bool _killed = false;
   bool _inSequence = false;
-  bool _isFloat = false;            // a FloatTween, which the engine runs in its own list
-  uint32_t _slot = kNoSlot;         // index in the engine's list while the engine owns it
   Ref<Node> _target;
   std::unique_ptr<AnimationCurve> _curve;
   // Read when a tween starts, loops or ends.

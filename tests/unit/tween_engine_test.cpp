@@ -33,7 +33,7 @@ class TweenEngineTest : public testing::Test {
 struct SetterKillCase {
   const char* name;
   int killAtCall;  // the setter call (one a frame) that kills the tween
-  bool keyedCurve;  // eased by a keyed curve, the tween never runs from its entry
+  bool keyedCurve;  // eased by a keyed curve rather than a named one
   bool complete;    // Kill(true): jump to the end and complete
 };
 
@@ -256,7 +256,7 @@ TEST_P(TweensMadeBySetter, AllRunAndCompleteInCreationOrderAndTheOldOnesGoOnUnch
   EXPECT_EQ(world.Tweens().RunningCount(), 0);
 }
 
-// The first call goes through the tween object; later ones come from the engine's entry.
+// Made by the setter's first call (the tween's first frame), or by a later one.
 INSTANTIATE_TEST_SUITE_P(SpawnAtCall, TweensMadeBySetter, testing::Values(1, 5));
 
 // --- a running float tween taken into a sequence ---
@@ -265,7 +265,7 @@ TEST_F(TweenEngineTest, AFloatTweenAppendedAfterRunningOnItsOwnStaysStillUntilTh
   float bystander = 0.0f;
   float value = 0.0f;
   int calls = 0, moveDone = 0, seqDone = 0;
-  // Made first and ending while the sequence waits, so the entries behind it move up the list.
+  // Made first and ending while the sequence waits, so the tweens behind it move up the list.
   TweenFloat(
       node, [] { return 0.0f; }, [&](float v) { bystander = v; }, 1.0f, 0.25f)
       .SetEase(Ease::Linear);

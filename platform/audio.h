@@ -16,13 +16,18 @@ struct AudioClip {
   float Seconds() const { return samples.empty() ? 0.0f : static_cast<float>(samples.size()) / sampleRate; }
 };
 
-// What a source asked the output to do; the headless output records these.
+// What a source asked the output to do, or what the voice was asked to say; the headless output
+// records these.
 struct AudioEvent {
-  enum class Action { Play, PlayOneShot, Stop, Mute, Unmute } action = Action::Play;
-  std::string clip;    // clip name ("" for Stop / Mute / Unmute)
-  std::string source;  // the source's node name
+  // Speak: a phrase begins; StopSpeaking: the phrase being said was cut off (by Stop or by the next
+  // phrase).
+  enum class Action { Play, PlayOneShot, Stop, Mute, Unmute, Speak, StopSpeaking } action = Action::Play;
+  std::string clip;    // clip name ("" for Stop / Mute / Unmute and the voice's lines)
+  std::string source;  // the source's node name ("Voice" for the voice's lines)
   bool muted = false;  // the source's mute flag at that moment
   double time = 0.0;   // unscaled world time
+  std::string text;      // Speak: the phrase; StopSpeaking: the phrase cut off
+  std::string language;  // Speak, StopSpeaking: its language ("tr", "en")
 };
 
 class AudioSource;

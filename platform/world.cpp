@@ -21,6 +21,7 @@ World::World(WorldServices services)
       _routines(std::make_unique<RoutineScheduler>(*this)),
       _settings(std::move(services.settings)),
       _audio(services.audio),
+      _speech(services.speech),
       _font(services.font),
       _random(services.seed),
       _culture(std::move(services.culture)),

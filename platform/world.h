@@ -28,6 +28,7 @@
 #include "platform/random.h"
 #include "platform/screens.h"
 #include "platform/settings_store.h"
+#include "platform/speech.h"
 
 namespace platform {
 
@@ -40,6 +41,7 @@ class RoutineScheduler;
 struct WorldServices {
   std::unique_ptr<SettingsStore> settings;  // default: an in-memory store
   AudioOutput* audio = nullptr;             // default: silent (nothing recorded)
+  SpeechOutput* speech = nullptr;           // default: no voice
   FontSource* font = nullptr;               // default: a fixed-advance font
   std::string culture = "en-US";
   uint32_t seed = 1;
@@ -109,6 +111,8 @@ class World {
   SettingsStore& Settings() { return *_settings; }
   void ReplaceSettings(std::unique_ptr<SettingsStore> s) { _settings = std::move(s); }
   AudioOutput* Audio() const { return _audio; }
+  // The voice that says phrases aloud, or null when this run has none.
+  SpeechOutput* Speech() const { return _speech; }
   FontSource& Font() const { return *_font; }
   Log& GetLog() { return _log; }
   Random& Rng() { return _random; }
@@ -186,6 +190,7 @@ class World {
   mutable std::vector<Ref<Component>> _layoutScratch;
   std::unique_ptr<SettingsStore> _settings;
   AudioOutput* _audio = nullptr;
+  SpeechOutput* _speech = nullptr;
   FontSource* _font = nullptr;
   std::unique_ptr<FontSource> _ownedFont;
   Log _log;

@@ -59,7 +59,23 @@ std::shared_ptr<const platform::AudioClip> AudioController::ClipFor(ZorvikAudio 
   return it->second;
 }
 
+void AudioController::DuckMusic(bool ducked) {
+  _ducked = ducked;
+  platform::AudioSource* source = _musicSource.Get();
+  if (source && _musicLevel < 0.0f) _musicLevel = source->Volume();
+}
+
+void AudioController::GlideDuck(float seconds) {
+  const float target = _ducked ? kDuckedGain : 1.0f;
+  if (_duckGain == target || _musicLevel < 0.0f) return;
+  const float step = (1.0f - kDuckedGain) * seconds / kDuckSeconds;
+  _duckGain = _duckGain < target ? (_duckGain + step > target ? target : _duckGain + step)
+                                 : (_duckGain - step < target ? target : _duckGain - step);
+  if (platform::AudioSource* source = _musicSource.Get()) source->SetVolume(_musicLevel * _duckGain);
+}
+
 void AudioController::Update() {
+  GlideDuck(GetWorld().UnscaledDeltaTime());
   // The frame that opens the main menu is drawn before any sound is made; from the next frame on
   // the clips are made a little each frame (as much as the frame's share of time allows), all of
   // them well before the theme is due.

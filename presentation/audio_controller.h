@@ -43,6 +43,12 @@ class AudioController : public Singleton<AudioController> {
   void OnMusicToggleChanged(bool on);
   void OnSoundToggleChanged(bool on);
 
+  // Lowers the music by about 10 dB while the voice speaks (true) and brings it back after (false),
+  // gliding over kDuckSeconds so that neither change clicks. The cues are never lowered.
+  void DuckMusic(bool ducked);
+  static constexpr float kDuckedGain = 0.316f;  // -10 dB
+  static constexpr float kDuckSeconds = 0.15f;
+
   // The clip played for a cue (complete: one still in the making is finished first), or nullptr
   // when the table has none.
   std::shared_ptr<const platform::AudioClip> ClipFor(ZorvikAudio key) const;
@@ -56,6 +62,8 @@ class AudioController : public Singleton<AudioController> {
 
  private:
   std::shared_ptr<const platform::AudioClip> Lookup(ZorvikAudio key);
+  // Moves the music's gain toward its ducked or full level by `seconds` of the glide.
+  void GlideDuck(float seconds);
   // Units of synth work a second of play (about a sample made each): at 60 frames a second about
   // a third of a millisecond a frame here (half a millisecond at most), and every clip is made
   // within two seconds of the menu's first frame, a second before the theme is due, whatever the
@@ -66,6 +74,9 @@ class AudioController : public Singleton<AudioController> {
   std::vector<ZorvikAudio> _warnedMissing;
   bool _subscribed = false;
   bool _pastFirstFrame = false;
+  float _musicLevel = -1.0f;  // the music source's own volume, read when ducking first begins
+  float _duckGain = 1.0f;
+  bool _ducked = false;
 };
 
 }  // namespace game

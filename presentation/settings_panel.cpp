@@ -9,8 +9,10 @@ namespace game {
 void SettingsPanel::Initialize() {
   _soundToggle = ConsistentData::SoundOn();
   _musicToggle = ConsistentData::MusicOn();
+  _voiceToggle = ConsistentData::VoiceOn();
   if (platform::Slider* s = _soundSlider.Get()) s->SetValue(_soundToggle ? 1.0f : 0.0f);
   if (platform::Slider* s = _musicSlider.Get()) s->SetValue(_musicToggle ? 1.0f : 0.0f);
+  if (platform::Slider* s = _voiceSlider.Get()) s->SetValue(_voiceToggle ? 1.0f : 0.0f);
 }
 
 void SettingsPanel::OnSoundToggled() {
@@ -28,6 +30,15 @@ void SettingsPanel::OnMusicToggled() {
     platform::TweenSliderValue(*s, _musicToggle ? 0.0f : 1.0f, _toggleSpeed).SetEase(_toggleEaseMethod);
   _musicToggle = !_musicToggle;
   ConsistentData::SetMusicOn(_musicToggle);
+  AudioController::Play(ZorvikAudio::ButtonPress, 0.0f);
+}
+
+void SettingsPanel::OnVoiceToggled() {
+  if (platform::Slider* s = _voiceSlider.Get())
+    platform::TweenSliderValue(*s, _voiceToggle ? 0.0f : 1.0f, _toggleSpeed).SetEase(_toggleEaseMethod);
+  _voiceToggle = !_voiceToggle;
+  // Switching the voice off silences it at once; nothing more is prepared or said.
+  ConsistentData::SetVoiceOn(_voiceToggle);
   AudioController::Play(ZorvikAudio::ButtonPress, 0.0f);
 }
 

@@ -13,6 +13,7 @@
 #include "presentation/settings_panel.h"
 #include "presentation/shop_button_metadata.h"
 #include "presentation/shop_panel.h"
+#include "presentation/voice/narrator.h"
 #include "screens/menu_game_controller.h"
 #include "screens/menu_layout.h"
 #include "screens/screen_builders.h"
@@ -133,6 +134,10 @@ Node& BuildExerciseCards(Node& root, MainMenuControls& controls, Language lang) 
                                      card.name, lang, 40.0f, theme::kInk);
     label.SetBold(true);
     label.SetShrinkToFit(true);
+    // The name as the label reads it, before the screen opens: its instruction follows.
+    button.AddListener([name = Ref<Text>(&label)] {
+      if (name) Narrator::SayCardName(name->GetText());
+    });
     auto handler = card.handler;
     button.AddListener([menu, handler] {
       if (MainMenuControls* m = menu.Get()) (m->*handler)();
@@ -230,7 +235,7 @@ SettingsPanel& BuildSettingsPanel(Node& root, Language lang) {
   SettingsPanel& panel = panelNode.AddComponent<SettingsPanel>();
   Ref<SettingsPanel> ref(&panel);
 
-  Image& box = MakeSliced(panelNode, "Content", Place::At({0.5f, 0.5f}, {0.0f, -10.0f}, {980.0f, 660.0f}), "panel_bg");
+  Image& box = MakeSliced(panelNode, "Content", Place::At({0.5f, 0.5f}, {0.0f, -10.0f}, {980.0f, 820.0f}), "panel_bg");
   SlideBoxIn(panel, box.GetNode());
 
   Text& title = MakeLocalizedLabel(box.GetNode(), "Title", Place::At({0.5f, 1.0f}, {0.0f, -92.0f}, {640.0f, 110.0f}),
@@ -242,14 +247,18 @@ SettingsPanel& BuildSettingsPanel(Node& root, Language lang) {
                                   });
   panel.exitButton = Ref<Button>(&close);
 
-  SwitchParts sound = BuildSwitchRow(box.GetNode(), "SoundRow", "SoundSwitch", 20.0f, "menu_icon_sound",
+  SwitchParts sound = BuildSwitchRow(box.GetNode(), "SoundRow", "SoundSwitch", 130.0f, "menu_icon_sound",
                                      {"Ses Efektleri", "Sound Effects"}, lang);
-  SwitchParts music = BuildSwitchRow(box.GetNode(), "MusicRow", "MusicSwitch", -170.0f, "menu_icon_music",
+  SwitchParts music = BuildSwitchRow(box.GetNode(), "MusicRow", "MusicSwitch", -45.0f, "menu_icon_music",
                                      {"Müzik", "Music"}, lang);
+  SwitchParts voice = BuildSwitchRow(box.GetNode(), "VoiceRow", "VoiceSwitch", -220.0f, "menu_icon_voice",
+                                     {"Sesli Anlatım", "Voice"}, lang);
   panel._soundSlider = Ref<platform::Slider>(sound.slider);
   panel._musicSlider = Ref<platform::Slider>(music.slider);
   panel._soundButton = Ref<Button>(sound.button);
   panel._musicButton = Ref<Button>(music.button);
+  panel._voiceSlider = Ref<platform::Slider>(voice.slider);
+  panel._voiceButton = Ref<Button>(voice.button);
   panel._toggleEaseMethod = platform::Ease::OutCubic;
   panel._toggleSpeed = 0.25f;
   sound.button->AddListener([ref] {
@@ -257,6 +266,9 @@ SettingsPanel& BuildSettingsPanel(Node& root, Language lang) {
   });
   music.button->AddListener([ref] {
     if (SettingsPanel* p = ref.Get()) p->OnMusicToggled();
+  });
+  voice.button->AddListener([ref] {
+    if (SettingsPanel* p = ref.Get()) p->OnVoiceToggled();
   });
 
   panelNode.SetActive(false);

@@ -4,6 +4,7 @@
 #include "platform/sprite.h"
 #include "presentation/audio_controller.h"
 #include "presentation/synth.h"
+#include "presentation/voice/narrator.h"
 #include "screens/templates/templates.h"
 #include "shell/game_controller.h"
 
@@ -29,6 +30,8 @@ void ConfigureGameControllerNode(platform::Node& node) {
   audio._musicSource = platform::Ref<platform::AudioSource>(&music);
   audio._soundSource = platform::Ref<platform::AudioSource>(&sound);
   for (const auto& [cue, clip] : synth::GameClipsInTheMaking()) audio._audioContent.push_back({cue, clip});
+
+  node.CreateChild("Narrator").AddComponent<Narrator>();
 }
 
 platform::Template GameControllerTemplate() {

@@ -11,6 +11,7 @@ namespace {
 struct Values {
   bool music = false;
   bool sound = false;
+  bool voice = false;
   int selectedIcon = 0;
   bool addition = false;
   bool subtraction = false;
@@ -49,6 +50,13 @@ void ConsistentData::SetSoundOn(bool on) {
   State().sound = on;
   Store("Sound", on ? 1 : 0);
   SoundToggleChanged.Raise(on);
+}
+
+bool ConsistentData::VoiceOn() { return State().voice; }
+void ConsistentData::SetVoiceOn(bool on) {
+  State().voice = on;
+  Store("Voice", on ? 1 : 0);
+  VoiceToggleChanged.Raise(on);
 }
 
 int ConsistentData::SelectedIconIndex() { return State().selectedIcon; }
@@ -105,6 +113,9 @@ void ConsistentData::Load() {
   SetDivisionTutorial(Read("divTutorial", 0) == 1);
   SetComparisonTutorial(Read("compTutorial", 0) == 1);
   SetRythmicalTutorial(Read("rythmTutorial", 0) == 1);
+  // Last, so that the older keys load and announce themselves as they always have; a file from
+  // before the voice existed has no "Voice" and reads as on.
+  SetVoiceOn(Read("Voice", 1) == 1);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-// ConsistentData: what survives from one run to the next (music, sound, selected picture, which
-// tutorials have been seen), held in memory and written through to the settings storage at once.
+// ConsistentData: what survives from one run to the next (music, sound, the voice, selected
+// picture, which tutorials have been seen), held in memory and written through to the settings storage at once.
 
 #include "platform/event.h"
 
@@ -10,7 +10,8 @@ class ConsistentData {
  public:
   ConsistentData() = delete;
 
-  // Each set keeps the value, writes it under its key, and (music, sound, icon) raises its event.
+  // Each set keeps the value, writes it under its key, and (music, sound, voice, icon) raises its
+  // event.
   // Every value reads as Name() and is set as SetName(v) or Name(v).
   static bool MusicOn();
   static void SetMusicOn(bool on);
@@ -18,6 +19,11 @@ class ConsistentData {
   static bool SoundOn();
   static void SetSoundOn(bool on);
   static void SoundOn(bool on) { SetSoundOn(on); }
+  // The voice that reads numbers, sums and instructions aloud ("Voice", on unless a stored value
+  // other than 1 says otherwise).
+  static bool VoiceOn();
+  static void SetVoiceOn(bool on);
+  static void VoiceOn(bool on) { SetVoiceOn(on); }
   static int SelectedIconIndex();
   static void SetSelectedIconIndex(int index);
   static void SelectedIconIndex(int index) { SetSelectedIconIndex(index); }
@@ -45,6 +51,7 @@ class ConsistentData {
 
   static inline platform::Event<bool> MusicToggleChanged;
   static inline platform::Event<bool> SoundToggleChanged;
+  static inline platform::Event<bool> VoiceToggleChanged;
   static inline platform::Event<int> SelectedIconChanged;
 };
 

@@ -23,10 +23,12 @@ GameHarness::GameHarness() : GameHarness(Options{}) {}
 
 GameHarness::GameHarness(Options options) : _options(std::move(options)) {
   _audio = std::make_unique<platform::RecordingAudio>();
+  _speech = std::make_unique<platform::RecordingSpeech>(*_audio);
   platform::WorldServices services;
   if (_options.settingsFile.empty())
     services.settings = std::make_unique<platform::MemorySettingsStore>(_options.stored);
   services.audio = _audio.get();
+  services.speech = _speech.get();
   services.culture = _options.culture;
   services.seed = _options.seed;
   services.screenSize = _options.screenSize;
@@ -116,6 +118,13 @@ platform::Node* GameHarness::Find(std::string_view name) { return _world->FindNo
 std::string GameHarness::CurrentScreen() const { return _world->CurrentScreen(); }
 
 const std::vector<platform::AudioEvent>& GameHarness::AudioLog() const { return _audio->Events(); }
+
+std::vector<std::string> GameHarness::SpokenPhrases() const {
+  std::vector<std::string> phrases;
+  for (const platform::AudioEvent& e : _audio->Events())
+    if (e.action == platform::AudioEvent::Action::Speak) phrases.push_back(e.text);
+  return phrases;
+}
 
 const std::vector<platform::LogLine>& GameHarness::LogLines() const { return _world->GetLog().Lines(); }
 

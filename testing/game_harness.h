@@ -11,6 +11,7 @@
 
 #include "platform/audio.h"
 #include "platform/headless/recording_audio.h"
+#include "platform/headless/recording_speech.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/node.h"
@@ -49,6 +50,10 @@ class GameHarness {
   T* FindComponent() { return _world->FindFirst<T>(); }
   std::string CurrentScreen() const;
   const std::vector<platform::AudioEvent>& AudioLog() const;
+  // The phrases the voice began to say, in order (the Speak lines of the audio log).
+  std::vector<std::string> SpokenPhrases() const;
+  // The recording voice (what was prepared, whether it is speaking now).
+  platform::RecordingSpeech& Speech() { return *_speech; }
   const std::vector<platform::LogLine>& LogLines() const;
   std::map<std::string, int> StoredSettings() const;
   platform::World& World();
@@ -68,6 +73,7 @@ class GameHarness {
  private:
   Options _options;
   std::unique_ptr<platform::RecordingAudio> _audio;
+  std::unique_ptr<platform::RecordingSpeech> _speech;
   std::unique_ptr<platform::World> _world;
   void BuildDrawList();
   platform::DrawList _drawList;

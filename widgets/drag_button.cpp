@@ -5,6 +5,7 @@
 #include "platform/format.h"
 #include "platform/world.h"
 #include "presentation/audio_controller.h"
+#include "presentation/voice/narrator.h"
 #include "shell/game_controller.h"
 
 namespace game {
@@ -203,6 +204,7 @@ void DragButton::OnBeginDrag(platform::PointerEventData& e) {
   _dragging = true;
   DragStarted.Raise(*this, e);
   PlayCue(ZorvikAudio::PickNumber);
+  Narrator::SayNumber(Number());
 }
 
 void DragButton::OnDrag(platform::PointerEventData& e) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "presentation/audio_controller.h"
+#include "presentation/voice/narrator.h"
 #include "shell/consistent_data.h"
 #include "widgets/drag_button.h"
 #include "widgets/number_line_controller.h"
@@ -32,6 +33,7 @@ void AdditionControls::OnFirstNumberDropped(DragButton& tile) {
   if (lhs) lhs->SetText(TileText(tile));
   const int a = ParseOrZero(lhs ? lhs->GetText() : TileText(tile));
   lhsNumber = a;
+  Narrator::SayOperand(a);
   LayTile(*_controls, tile, a, 1, ThawUnlessTutorial());
   RefillStack(tile);
   _firstNumberDropped = true;
@@ -46,6 +48,7 @@ void AdditionControls::OnSecondNumberDropped(DragButton& tile) {
   if (rhs) rhs->SetText(TileText(tile));
   const int b = tile.Number();
   rhsNumber = b;
+  Narrator::SayOperand(b);
   platform::Ref<AdditionControls> self(this);
   LayTile(*_controls, tile, b, lhsNumber + 1, [self] {
     // Thaws also during a tutorial, but never once the third tile has been laid.
@@ -71,6 +74,7 @@ void AdditionControls::OnThirdNumberDropped(DragButton& tile) {
   _numberLineControls->ScrollToEnd();
   _numberLineControls->HideAllExcept(sum);
   AudioController::Play(ZorvikAudio::AfterProcess, 0.0f);
+  Narrator::SaySum(lhsNumber, rhsNumber, c);
   _thirdNumberDropped = true;
   if (_refreshButton) _refreshButton->SetActive(true);
 }
@@ -80,6 +84,7 @@ platform::Routine AdditionControls::TutorialRoutine() {
   const platform::Vec2 target = CaptureTarget();
   LogTutorialTile();
   if (!_firstNumberDropped) {
+    Instruct(0);
     PointAt(target);
     co_await platform::WaitUntil([this] { return _firstNumberDropped; });
     co_await platform::WaitForSecondsRealtime(0.4f);
@@ -87,6 +92,7 @@ platform::Routine AdditionControls::TutorialRoutine() {
     co_await platform::NextFrame();
   }
   LogTutorialTile();
+  Instruct(1);
   PointAt(target);
   if (!_secondNumberDropped) {
     co_await platform::WaitUntil([this] { return _secondNumberDropped; });
@@ -95,6 +101,7 @@ platform::Routine AdditionControls::TutorialRoutine() {
     co_await platform::NextFrame();
   }
   LogTutorialTile();
+  Instruct(2);
   PointAt(target);
   co_await platform::WaitUntil([this] { return _thirdNumberDropped; });
   FinishTutorial();

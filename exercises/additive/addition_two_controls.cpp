@@ -3,6 +3,7 @@
 #include <string>
 
 #include "presentation/audio_controller.h"
+#include "presentation/voice/narrator.h"
 #include "shell/consistent_data.h"
 #include "widgets/drag_button.h"
 #include "widgets/number_line_controller.h"
@@ -25,6 +26,7 @@ void AdditionTwoControls::OnFirstNumberDropped(DragButton& tile) {
   if (lhs) lhs->SetText(TileText(tile));
   const int a = ParseOrZero(lhs ? lhs->GetText() : TileText(tile));
   lhsNumber = a;
+  Narrator::SayOperand(a);
   LayTile(*_controls, tile, a, 1, ThawUnlessTutorial());
   RefillStack(tile);
   _firstNumberDropped = true;
@@ -46,6 +48,7 @@ void AdditionTwoControls::OnSecondNumberDropped(DragButton& tile) {
   _numberLineControls->ScrollToEnd();
   _numberLineControls->HideAllExcept(sum);
   AudioController::Play(ZorvikAudio::AfterProcess, 0.0f);
+  Narrator::SaySum(lhsNumber, b);
   _secondNumberDropped = true;
   if (_refreshButton) _refreshButton->SetActive(true);
 }
@@ -55,6 +58,7 @@ platform::Routine AdditionTwoControls::TutorialRoutine() {
   const platform::Vec2 target = CaptureTarget();
   LogTutorialTile();
   if (!_firstNumberDropped) {
+    Instruct(0);
     PointAt(target);
     co_await platform::WaitUntil([this] { return _firstNumberDropped; });
     co_await platform::WaitForSecondsRealtime(0.4f);
@@ -62,6 +66,7 @@ platform::Routine AdditionTwoControls::TutorialRoutine() {
     co_await platform::NextFrame();
   }
   LogTutorialTile();
+  Instruct(1);
   PointAt(target);
   co_await platform::WaitUntil([this] { return _secondNumberDropped; });
   FinishTutorial();

@@ -1,6 +1,7 @@
 #include "exercises/additive/comparison_controls.h"
 
 #include "presentation/audio_controller.h"
+#include "presentation/voice/narrator.h"
 #include "shell/consistent_data.h"
 #include "widgets/drag_button.h"
 #include "widgets/number_line_controller.h"
@@ -49,6 +50,7 @@ void ComparisonControls::OnFirstNumberDropped(DragButton& tile) {
   if (lhs) lhs->SetText(TileText(tile));
   const int a = ParseOrZero(lhs ? lhs->GetText() : TileText(tile));
   lhsNumber = a;
+  Narrator::SayOperand(a);
   LayTile(*_controls, tile, a, 1, ThawUnlessTutorial());
   // The slot stays empty: the second number is always another tile.
   if (_numberStack) _numberStack->DiscardButton(tile, true);
@@ -71,6 +73,7 @@ void ComparisonControls::OnSecondNumberDropped(DragButton& tile) {
     operation->SetActive(true);
   }
   AudioController::Play(ZorvikAudio::AfterProcess, 0.0f);
+  Narrator::SayComparison(lhsNumber, b);
   if (_refreshButton) _refreshButton->SetActive(true);
   _secondNumberDropped = true;
 }
@@ -80,6 +83,7 @@ platform::Routine ComparisonControls::TutorialRoutine() {
   const platform::Vec2 upper = CaptureTarget();
   LogTutorialTile();
   if (!_firstNumberDropped) {
+    Instruct(0);
     PointAt(upper);
     co_await platform::WaitUntil([this] { return _firstNumberDropped; });
     co_await platform::WaitForSecondsRealtime(0.4f);
@@ -87,6 +91,7 @@ platform::Routine ComparisonControls::TutorialRoutine() {
     co_await platform::NextFrame();
   }
   LogTutorialTile();
+  Instruct(1);
   PointAt(_fieldInteractableBottom ? _fieldInteractableBottom->WorldPosition() : upper);
   co_await platform::WaitUntil([this] { return _secondNumberDropped; });
   FinishTutorial();

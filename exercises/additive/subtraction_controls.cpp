@@ -5,6 +5,7 @@
 #include "platform/format.h"
 #include "platform/world.h"
 #include "presentation/audio_controller.h"
+#include "presentation/voice/narrator.h"
 #include "shell/consistent_data.h"
 #include "widgets/drag_button.h"
 #include "widgets/number.h"
@@ -44,6 +45,7 @@ void SubtractionControls::Start() {
       cell->_button->AddListener(CellKey(this), [self, k] {
         if (!self) return;
         AudioController::Play(ZorvikAudio::SlideNumberLine, 0.0f);
+        Narrator::SayNumber(k);
         self->NumberSelection(k);
       });
     }
@@ -113,6 +115,7 @@ void SubtractionControls::OnSecondNumberDropped(DragButton& tile) {
   const int n = lhsNumber;
   const int difference = n - m;
   if (result) result->SetText(std::to_string(difference));
+  Narrator::SayDifference(n, m);
   const float length = static_cast<float>(_lineLength);
   _controls->PlaceDragButton(tile, static_cast<float>(m) / length,
                              (static_cast<float>(n) + 1.0f - static_cast<float>(m)) / length, {}, true);
@@ -163,6 +166,7 @@ Number* SubtractionControls::SelectRandomNumber() {
     // Acts once: pressing the cell again after the tile was drawn would freeze the stack and
     // leave the tutorial waiting for a choice it already has.
     if (chosen->_button) chosen->_button->RemoveListener(CellKey(self.Get()));
+    Narrator::SayNumber(chosen->Value());
     self->NumberSelection(chosen->Value());
   });
   return cell;
@@ -173,6 +177,7 @@ platform::Routine SubtractionControls::TutorialRoutine() {
   const platform::Vec2 target = CaptureTarget();
   if (!_numberSelected) {
     _tutorialNumber = SelectRandomNumber();
+    Instruct(0);
     if (_tutorialHand) {
       _tutorialHand->GetNode().SetActive(true);
       _tutorialHand->Mirrored(true);
@@ -187,6 +192,7 @@ platform::Routine SubtractionControls::TutorialRoutine() {
   }
   LogTutorialTile();
   if (_tutorialHand) _tutorialHand->Mirrored(false);
+  Instruct(1);
   PointAt(target);
   co_await platform::WaitUntil([this] { return _secondNumberDropped; });
   FinishTutorial();

@@ -5,6 +5,7 @@
 #include "platform/format.h"
 #include "platform/world.h"
 #include "presentation/audio_controller.h"
+#include "presentation/voice/narrator.h"
 #include "shell/game_controller.h"
 #include "widgets/drag_button.h"
 #include "widgets/number_line_controller.h"
@@ -69,6 +70,8 @@ TutorialHand* ExerciseControls::Hand() const { return _tutorialHand.Get(); }
 DragButton* ExerciseControls::TutorialTile() const { return _tutorialDragButton.Get(); }
 
 // --- start-up ---
+
+void ExerciseControls::Awake() { Narrator::OpenExercise(NarratedExercise()); }
 
 void ExerciseControls::Start() {
   if (_refreshButton) _refreshButton->SetActive(false);
@@ -144,6 +147,7 @@ void ExerciseControls::OnHit(DragButton& tile) {
 
 void ExerciseControls::OnMiss(DragButton& tile) {
   tile.ReturnToSlot();
+  Narrator::Encourage();
   // Only a tutorial still running starts over. One that has ended, or an exercise that is
   // complete, is left alone: a reset would draw a tile and make it draggable again.
   if (_tutorialRoutine.Running() && !IsComplete()) ResetTutorial();
@@ -281,6 +285,8 @@ void ExerciseControls::FinishTutorial() {
   MarkTutorialSeen();
   if (_tutorialHand && _refreshButton) _tutorialHand->HoverOver(_refreshButton->WorldPosition());
 }
+
+void ExerciseControls::Instruct(int step) { Narrator::Instruct(NarratedExercise(), step); }
 
 void ExerciseControls::StopTutorialHand() {
   if (_tutorialHand) _tutorialHand->StopTween();

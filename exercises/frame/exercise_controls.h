@@ -24,6 +24,7 @@
 #include "platform/physics.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
+#include "presentation/voice/phrases.h"
 
 namespace game {
 
@@ -93,6 +94,8 @@ class ExerciseControls : public platform::Component {
   DragButton* TutorialTile() const;
   // The exercise has reached its last step.
   virtual bool IsComplete() const = 0;
+  // The exercise as the voice knows it (its instructions): by default the one of the screen's name.
+  virtual Exercise NarratedExercise() const { return ExerciseForScreen(ScreenName()); }
 
  protected:
   // --- what each exercise supplies ---
@@ -105,6 +108,8 @@ class ExerciseControls : public platform::Component {
   virtual void RouteStep(DragButton& tile) = 0;
 
   // --- the frame's steps, overridable where an exercise departs from them ---
+  // The screen has been built: the voice prepares what it will say and gives the first instruction.
+  void Awake() override;
   // Start-up on the first frame: refresh hidden, tiles initialised and listened to, texts
   // emptied, cells 0 .. L − 1 at scale 10 / L, the tile line as wide, the tutorial if unseen.
   void Start() override;
@@ -170,6 +175,8 @@ class ExerciseControls : public platform::Component {
   void FinishTutorial();
 
   void StopTutorialHand();
+  // The voice reads the instruction of the exercise's step (0 the first) that the hand now shows.
+  void Instruct(int step);
 
   // --- runtime state ---
   // Result buffer of the drop test; valid only inside DragButton_Dropped, emptied afterwards.

@@ -4,6 +4,7 @@
 
 #include "platform/world.h"
 #include "presentation/audio_controller.h"
+#include "presentation/voice/narrator.h"
 #include "widgets/drag_button.h"
 #include "widgets/number.h"
 #include "widgets/number_line_controller.h"
@@ -64,6 +65,7 @@ void DecadeChoiceControls::BindCells(const std::function<void(int)>& onTap, bool
     const int value = cell->Value();
     cell->_button->AddListener(CellTapKey(this), [onTap, value, withCue] {
       if (withCue) AudioController::Play(ZorvikAudio::SlideNumberLine, 0.0f);
+      Narrator::SayNumber(value);
       onTap(value);
     });
   }
@@ -88,6 +90,7 @@ Number* DecadeChoiceControls::SelectRandomNumber(bool range) {
   Ref<DecadeChoiceControls> self(this);
   cell->_button->AddListener(CellTapKey(this), [self, value, range] {
     if (!self) return;
+    Narrator::SayNumber(value);
     if (range)
       self->RangeSelection(value);
     else
@@ -134,6 +137,7 @@ platform::Routine DecadeChoiceControls::TutorialRoutine() {
   const platform::Vec2 destination = CaptureTarget();
   if (!_rangeSelected) {
     Number* cell = SelectRandomNumber(true);
+    Instruct(0);
     if (_tutorialHand && cell) {
       _tutorialHand->Mirrored(true);
       _tutorialHand->HoverOver(cell->GetNode().WorldPosition());
@@ -144,6 +148,7 @@ platform::Routine DecadeChoiceControls::TutorialRoutine() {
   }
   if (!_numberSelected) {
     _tutorialNumber = SelectRandomNumber(false);
+    Instruct(1);
     if (_tutorialHand) {
       _tutorialHand->GetNode().SetActive(true);
       _tutorialHand->Mirrored(true);
@@ -154,6 +159,7 @@ platform::Routine DecadeChoiceControls::TutorialRoutine() {
     co_await platform::WaitForSecondsRealtime(1.0f);
   }
   _tutorialDragButton = SelectRandomDraggableButton();
+  Instruct(2);
   if (_tutorialHand) {
     _tutorialHand->StopTween();
     _tutorialHand->GetNode().SetActive(true);

@@ -4,6 +4,7 @@
 
 #include "platform/world.h"
 #include "presentation/audio_controller.h"
+#include "presentation/voice/narrator.h"
 #include "shell/consistent_data.h"
 #include "shell/game_controller.h"
 #include "widgets/drag_button.h"
@@ -82,6 +83,7 @@ void DivisionControls::ShowUndefined(DragButton& tile) {
   if (_buttonZero) _buttonZero->ToggleVisibility(false);
   if (_refreshButton) _refreshButton->SetActive(true);
   tile.ReturnToSlot();
+  Narrator::SayDivisionByZero(lhsNumber);
   _undefinedShown = true;
 }
 
@@ -120,6 +122,7 @@ void DivisionControls::OnNumberDropped(DragButton& tile) {
     }
   }
   tile.Count(placedButtonCount);
+  Narrator::SayDivisionStep(lhsNumber, rhsNumber, placedButtonCount);
   if (_numberLineControls) {
     const int v = _numberLineControls->VisibleNumberCount();
     const int target = lhsNumber + (v / rhsNumber - placedButtonCount - 1) * rhsNumber;

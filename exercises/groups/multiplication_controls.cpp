@@ -4,6 +4,7 @@
 
 #include "platform/world.h"
 #include "presentation/audio_controller.h"
+#include "presentation/voice/narrator.h"
 #include "shell/consistent_data.h"
 #include "widgets/drag_button.h"
 #include "widgets/number_line_controller.h"
@@ -59,6 +60,7 @@ void MultiplicationControls::OnNumberDropped(DragButton& tile) {
   if (lhs) lhs->SetText(std::to_string(lhsNumber));
   if (result) result->SetText(std::to_string(lhsNumber * rhsNumber));
   AudioController::Play(ZorvikAudio::AfterProcess, 0.0f);
+  Narrator::SayProduct(lhsNumber, rhsNumber);
   if (n != 0) {
     _bottomButton->CountRight(_placedButtonCount);
     if (_numberStack) {

@@ -2,6 +2,7 @@
 
 #include "platform/world.h"
 #include "presentation/audio_controller.h"
+#include "presentation/voice/narrator.h"
 #include "widgets/drag_button.h"
 #include "widgets/number_line_controller.h"
 #include "widgets/number_stack_controls.h"
@@ -97,6 +98,7 @@ platform::Routine RepeatedGroupControls::TutorialRoutine() {
   co_await WaitForScreen();
   const platform::Vec2 destination = CaptureTarget();
   if (!_numberDropped) {
+    Instruct(0);
     if (_tutorialHand && _tutorialDragButton)
       _tutorialHand->MoveTo(_tutorialDragButton->GetNode().WorldPosition(), destination);
     co_await platform::WaitUntil([this] { return _numberDropped; });

@@ -4,6 +4,7 @@
 
 #include "platform/world.h"
 #include "presentation/audio_controller.h"
+#include "presentation/voice/narrator.h"
 #include "shell/consistent_data.h"
 #include "widgets/drag_button.h"
 #include "widgets/number_line_controller.h"
@@ -86,6 +87,7 @@ void RhytmicalControlsv2::OnNumberDropped(DragButton& tile) {
                                      static_cast<float>(startIndex) / length, onPlaced, true);
   }
   tile.Count(placedButtonCount);
+  Narrator::SayJumpsStep(lhsNumber, rhsNumber, placedButtonCount);
   if (_numberLineControls) {
     const int v = _numberLineControls->VisibleNumberCount();
     _numberLineControls->ScrollToNumber(lhsNumber + (v / rhsNumber - placedButtonCount - 1) * rhsNumber);

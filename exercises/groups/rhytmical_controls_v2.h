@@ -32,6 +32,7 @@ class RhytmicalControlsv2 final : public DecadeChoiceControls {
   int Quotient() const { return resultNumber; }
   int Remainder() const { return reminderNumber; }
   bool IsComplete() const override { return _bottomButton && placedButtonCount >= resultNumber; }
+  Exercise NarratedExercise() const override { return Exercise::CountingBackWithRemainder; }
 
  protected:
   std::string_view ScreenName() const override { return kScreenName; }

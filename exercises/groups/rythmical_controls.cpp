@@ -1,6 +1,7 @@
 #include "exercises/groups/rythmical_controls.h"
 
 #include "presentation/audio_controller.h"
+#include "presentation/voice/narrator.h"
 #include "shell/consistent_data.h"
 #include "widgets/drag_button.h"
 #include "widgets/number_line_controller.h"
@@ -31,6 +32,7 @@ void RythmicalControls::OnNumberDropped(DragButton& tile) {
     for (DragButton* fresh : _numberStack->FillNumbers(true)) ListenToFreshTile(*fresh);
   }
   const int p = lhsNumber * rhsNumber;
+  Narrator::SaySkipCountStep(rhsNumber, p, IsComplete());
   ShowCount(p);
   if (_numberLineControls) _numberLineControls->HideAllExcept(p);
   FreezeStack();

@@ -4,6 +4,7 @@
 
 #include "platform/world.h"
 #include "presentation/audio_controller.h"
+#include "presentation/voice/narrator.h"
 #include "shell/consistent_data.h"
 #include "widgets/drag_button.h"
 #include "widgets/number.h"
@@ -82,6 +83,7 @@ void RythmicalControlsv2::OnNumberDropped(DragButton& tile) {
   const int startCell = forward ? s + 1 : s - n;
   const int count = forward ? s + n : s - n;
   _currentCount = count;
+  Narrator::SayOperand(count);
   const float length = static_cast<float>(_lineLength);
   Ref<RythmicalControlsv2> self(this);
   Ref<DragButton> laid(tile);
@@ -100,6 +102,7 @@ void RythmicalControlsv2::OnJumpPlaced(DragButton* tile, int currentCount, int n
   const bool over = forward ? currentCount >= kLastCell : currentCount - n < 0;
   if (over) {
     _over = true;
+    Narrator::SayCountFrom(_startingNumber ? _startingNumber->Value() : currentCount, n, currentCount);
     if (_refreshButton) _refreshButton->SetActive(true);
   } else {
     ThawStack();

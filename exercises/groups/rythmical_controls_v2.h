@@ -29,6 +29,7 @@ class RythmicalControlsv2 final : public DecadeChoiceControls {
   int CurrentCount() const { return _currentCount; }
   Number* StartingNumber() const { return _startingNumber.Get(); }
   bool IsComplete() const override { return _over; }
+  Exercise NarratedExercise() const override { return Exercise::CountingFromStart; }
 
  protected:
   std::string_view ScreenName() const override { return kScreenName; }

@@ -7,21 +7,21 @@ namespace platform {
 double RecordingAudio::Now() const { return _world ? _world->UnscaledTime() : 0.0; }
 
 void RecordingAudio::Play(const AudioSource& source, const AudioClip& clip, bool loop) {
-  _events.push_back({AudioEvent::Action::Play, clip.name, source.GetNode().Name(), source.Mute(), Now()});
+  _events.push_back({AudioEvent::Action::Play, clip.name, source.GetNode().Name(), source.Mute(), Now(), {}, {}});
   Voice& v = _main[&source];
   v.loop = loop;
   v.endsAt = Now() + clip.Seconds();
 }
 
 void RecordingAudio::PlayOneShot(const AudioSource& source, const AudioClip& clip) {
-  _events.push_back({AudioEvent::Action::PlayOneShot, clip.name, source.GetNode().Name(), source.Mute(), Now()});
+  _events.push_back({AudioEvent::Action::PlayOneShot, clip.name, source.GetNode().Name(), source.Mute(), Now(), {}, {}});
   Voice& v = _main[&source];
   const double end = Now() + clip.Seconds();
   if (end > v.oneShotsEndAt) v.oneShotsEndAt = end;
 }
 
 void RecordingAudio::Stop(const AudioSource& source) {
-  _events.push_back({AudioEvent::Action::Stop, "", source.GetNode().Name(), source.Mute(), Now()});
+  _events.push_back({AudioEvent::Action::Stop, "", source.GetNode().Name(), source.Mute(), Now(), {}, {}});
   Voice& v = _main[&source];
   v.loop = false;
   v.endsAt = 0;
@@ -35,7 +35,7 @@ void RecordingAudio::SetVolume(const AudioSource& source, float, bool muted) {
   if (v.muted == flag) return;
   v.muted = flag;
   _events.push_back({muted ? AudioEvent::Action::Mute : AudioEvent::Action::Unmute, "", source.GetNode().Name(),
-                     muted, Now()});
+                     muted, Now(), {}, {}});
 }
 
 bool RecordingAudio::IsPlaying(const AudioSource& source) const {

@@ -23,6 +23,10 @@ class RecordingAudio final : public AudioOutput {
   void Forget(const AudioSource& source) override;
   const std::vector<AudioEvent>& Events() const { return _events; }
   void Clear() { _events.clear(); }
+  // Adds a line to the log (the recording voice writes its phrases here).
+  void Record(AudioEvent event) { _events.push_back(std::move(event)); }
+  // The world's unscaled time, 0 without a world.
+  double Now() const;
 
  private:
   struct Voice {
@@ -31,7 +35,6 @@ class RecordingAudio final : public AudioOutput {
     double oneShotsEndAt = 0;
     int muted = -1;  // last mute flag reported (-1: none yet)
   };
-  double Now() const;
   World* _world;
   std::vector<AudioEvent> _events;
   std::map<const AudioSource*, Voice> _main;

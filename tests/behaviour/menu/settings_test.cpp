@@ -1,4 +1,4 @@
-// What survives from one run to the next: the nine settings, their defaults and how they are read.
+// What survives from one run to the next: the ten settings, their defaults and how they are read.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,12 +11,12 @@ namespace {
 
 using menu_test::BootToMenu;
 
-TEST(Settings, AFirstRunStoresDefaultsUnderAllNineKeysOnceTheMenuIsOpen) {
+TEST(Settings, AFirstRunStoresDefaultsUnderAllTenKeysOnceTheMenuIsOpen) {
   GameHarness game;
   BootToMenu(game);
   const std::map<std::string, int> expected = {
       {"Music", 1},       {"Sound", 1},       {"SelectedIcon", 0}, {"addTutorial", 0},   {"subTutorial", 0},
-      {"multTutorial", 0}, {"divTutorial", 0}, {"compTutorial", 0}, {"rythmTutorial", 0},
+      {"multTutorial", 0}, {"divTutorial", 0}, {"compTutorial", 0}, {"rythmTutorial", 0}, {"Voice", 1},
   };
   EXPECT_EQ(game.StoredSettings(), expected);
   EXPECT_TRUE(game::ConsistentData::MusicOn());
@@ -66,8 +66,26 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredBool{"multTutorial", 1, &game::ConsistentData::MultiplicationTutorial, 1},
                       StoredBool{"divTutorial", 1, &game::ConsistentData::DivisionTutorial, 1},
                       StoredBool{"compTutorial", 1, &game::ConsistentData::ComparisonTutorial, 1},
-                      StoredBool{"rythmTutorial", 7, &game::ConsistentData::RythmicalTutorial, 0}),
+                      StoredBool{"rythmTutorial", 7, &game::ConsistentData::RythmicalTutorial, 0},
+                      StoredBool{"Voice", 1, &game::ConsistentData::VoiceOn, 1},
+                      StoredBool{"Voice", 0, &game::ConsistentData::VoiceOn, 0},
+                      StoredBool{"Voice", 2, &game::ConsistentData::VoiceOn, 0}),
     [](const auto& info) { return std::string(info.param.key) + "_" + std::to_string(info.index); });
+
+TEST(Settings, AFileFromBeforeTheVoiceLoadsWithTheVoiceOnAndKeepsItsOtherKeys) {
+  const std::map<std::string, int> older = {
+      {"Music", 0},       {"Sound", 1},       {"SelectedIcon", 3}, {"addTutorial", 1},   {"subTutorial", 0},
+      {"multTutorial", 1}, {"divTutorial", 0}, {"compTutorial", 1}, {"rythmTutorial", 0},
+  };
+  GameHarness::Options options;
+  options.stored = older;
+  GameHarness game(options);
+  BootToMenu(game);
+  EXPECT_TRUE(game::ConsistentData::VoiceOn());
+  std::map<std::string, int> expected = older;
+  expected["Voice"] = 1;
+  EXPECT_EQ(game.StoredSettings(), expected);
+}
 
 TEST(Settings, AStoredIconIndexIsTakenUnchanged) {
   GameHarness::Options options;

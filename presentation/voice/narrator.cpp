@@ -73,6 +73,7 @@ void Narrator::Say(Kind kind, const std::string& text) {
     if (text == _speakingText) return;  // already being said (the screen opened with the hand's first step)
     if (_speakingKind == Kind::CardName || _speakingKind == Kind::Encouragement) {
       _waitingInstruction = text;
+      _waitingScreen = GetWorld().CurrentScreen();
       return;
     }
   }
@@ -87,6 +88,8 @@ void Narrator::Update() {
   if (!speech) return;
   speech->Update();
   bool speaking = speech->IsSpeaking();
+  // An instruction for a screen the child has already left is not said.
+  if (!_waitingInstruction.empty() && _waitingScreen != GetWorld().CurrentScreen()) _waitingInstruction.clear();
   if (!speaking && !_waitingInstruction.empty() && ConsistentData::VoiceOn()) {
     const std::string next = std::move(_waitingInstruction);
     _waitingInstruction.clear();

@@ -81,6 +81,7 @@ class Narrator : public Singleton<Narrator> {
   Kind _speakingKind = Kind::Number;
   std::string _speakingText;
   std::string _waitingInstruction;  // said once the card's name or the encouragement has ended
+  std::string _waitingScreen;       // the screen it belongs to: dropped once another one opens
   double _lastEncouragement = -1e9;
   int _encouragementTurn = 0;
   bool _subscribed = false;

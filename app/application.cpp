@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_platform_facts.h"
+#include "platform/sdl/sdl_speech_output.h"
 #include "platform/settings_store.h"
 #include "platform/sprite.h"
 #include "platform/world.h"
@@ -162,8 +163,13 @@ int RunApplication(const CommandLineOptions& options) {
   const std::string assets = platform::sdl::FindAssetFolder(NUMBERPATH_ASSETS_DIR);
   platform::SetAssetDirectory(assets);
 
+  // A still picture needs no voice; a window gets one, which opens its library only to speak.
+  std::unique_ptr<platform::sdl::SdlSpeechOutput> speech;
+  if (!screenshot) speech = std::make_unique<platform::sdl::SdlSpeechOutput>(host.Audio());
+
   platform::WorldServices services;
   services.audio = &host.Audio();
+  services.speech = speech.get();
   services.font = &host.Font();
   services.culture = options.culture ? *options.culture : platform::sdl::PreferredCulture("en-US");
   if (options.seed) services.seed = *options.seed;
@@ -179,6 +185,7 @@ int RunApplication(const CommandLineOptions& options) {
     else if (verbose) std::fprintf(stderr, "info: %s\n", line.text.c_str());
   };
   host.SetLog(&log);
+  if (speech) speech->SetLog(&log);
   std::error_code ec;
   if (!std::filesystem::is_directory(assets, ec))
     log.Warning("Asset folder '" + assets + "' is missing: pictures and text are not drawn");

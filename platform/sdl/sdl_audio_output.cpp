@@ -168,6 +168,24 @@ int SdlAudioOutput::Voices(const AudioSource& source) const {
   return _mixer.Voices(&source);
 }
 
+uint64_t SdlAudioOutput::StartVoice(const void* owner, VoiceMixer::Samples samples, int sampleRate, float gain) {
+  if (!_open || !samples || sampleRate <= 0) return 0;
+  Locked lock(*this);
+  return _mixer.Start(owner, std::move(samples), static_cast<double>(sampleRate) / _frequency, false, gain);
+}
+
+void SdlAudioOutput::StopVoice(uint64_t id) {
+  if (!_open || id == 0) return;
+  Locked lock(*this);
+  _mixer.Stop(id);
+}
+
+bool SdlAudioOutput::VoicePlaying(uint64_t id) const {
+  if (!_open || id == 0) return false;
+  Locked lock(*this);
+  return _mixer.IsPlaying(id);
+}
+
 void SdlAudioOutput::Forget(const AudioSource& source) {
   if (_open) {
     Locked lock(*this);

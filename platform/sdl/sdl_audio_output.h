@@ -36,6 +36,12 @@ class SdlAudioOutput final : public AudioOutput {
   // How many of the source's voices are sounding (main voice and one-shots), 0 when silent.
   int Voices(const AudioSource& source) const;
 
+  // A voice that belongs to no source (the spoken phrases, which have a switch of their own): the
+  // samples at `sampleRate`, once, at `gain`. Returns its id, 0 without a device. Game thread only.
+  uint64_t StartVoice(const void* owner, VoiceMixer::Samples samples, int sampleRate, float gain);
+  void StopVoice(uint64_t id);
+  bool VoicePlaying(uint64_t id) const;
+
  private:
   // A copy of a clip passed only by reference (one-shots), kept for the next time it plays.
   struct CachedClip {

@@ -31,6 +31,23 @@ void Normalise(std::vector<float>& samples) {
   for (float& s : samples) s *= gain;
 }
 
+// The library pads a phrase with silence at both ends: cut to a few milliseconds, so that the
+// voice is heard sooner, the music comes back sooner and less is kept.
+void TrimSilence(std::vector<float>& samples, int rate) {
+  constexpr float kQuiet = 0.004f;
+  const size_t lead = static_cast<size_t>(rate) / 200;  // 5 ms
+  const size_t tail = static_cast<size_t>(rate) / 25;   // 40 ms
+  size_t first = 0;
+  while (first < samples.size() && std::fabs(samples[first]) < kQuiet) ++first;
+  if (first == samples.size()) return;  // all quiet: left as it is, the caller tells
+  size_t last = samples.size();
+  while (last > first && std::fabs(samples[last - 1]) < kQuiet) --last;
+  first = first > lead ? first - lead : 0;
+  last = last + tail < samples.size() ? last + tail : samples.size();
+  samples.erase(samples.begin() + static_cast<long>(last), samples.end());
+  samples.erase(samples.begin(), samples.begin() + static_cast<long>(first));
+}
+
 }  // namespace
 
 EspeakSynthesizer::~EspeakSynthesizer() {
@@ -79,6 +96,7 @@ EspeakSynthesizer::Outcome EspeakSynthesizer::Synthesize(const std::string& text
             "the speech library could not say \"" + text + "\" (error " + std::to_string(static_cast<int>(result)) + ")"};
   }
   if (samples.empty()) return {Fault::Phrase, "the speech library made no sound for \"" + text + "\""};
+  TrimSilence(samples, _sampleRate);
   Normalise(samples);
   return {};
 }

@@ -186,6 +186,12 @@ bool SdlAudioOutput::VoicePlaying(uint64_t id) const {
   return _mixer.IsPlaying(id);
 }
 
+bool SdlAudioOutput::VoiceBegun(uint64_t id) const {
+  if (!_open || id == 0) return false;
+  Locked lock(*this);
+  return _mixer.HasBegun(id);
+}
+
 void SdlAudioOutput::Forget(const AudioSource& source) {
   if (_open) {
     Locked lock(*this);

@@ -41,6 +41,8 @@ class SdlAudioOutput final : public AudioOutput {
   uint64_t StartVoice(const void* owner, VoiceMixer::Samples samples, int sampleRate, float gain);
   void StopVoice(uint64_t id);
   bool VoicePlaying(uint64_t id) const;
+  // Whether the device has begun to read the voice (measuring how soon a phrase is heard).
+  bool VoiceBegun(uint64_t id) const;
 
  private:
   // A copy of a clip passed only by reference (one-shots), kept for the next time it plays.

@@ -224,6 +224,8 @@ int SdlSpeechOutput::SampleRate() const {
   return _sampleRate;
 }
 
+bool SdlSpeechOutput::Heard() const { return _audio.VoiceBegun(_voice); }
+
 size_t SdlSpeechOutput::KeptBytes() const {
   std::lock_guard<std::mutex> guard(_lock);
   return _keptBytes;

@@ -54,10 +54,13 @@ class SdlSpeechOutput final : public SpeechOutput {
   // The samples kept for the phrase (empty when not ready) and their rate.
   std::vector<float> SamplesOf(const std::string& text, const std::string& language) const;
   int SampleRate() const;
+  // Whether the device has begun to read the phrase being said.
+  bool Heard() const;
   // Bytes of samples kept.
   size_t KeptBytes() const;
-  // Budget of kept samples: about three minutes of speech.
-  static constexpr size_t kKeptBudget = 16u << 20;
+  // Budget of kept samples: about ninety seconds of speech, many screens' worth (one screen keeps
+  // about 1.2 MB).
+  static constexpr size_t kKeptBudget = 8u << 20;
   // A phrase whose synthesis has not come back in this long is given up (the voice stays quiet).
   static constexpr double kLongestWait = 2.0;
 

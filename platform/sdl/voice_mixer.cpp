@@ -43,6 +43,13 @@ bool VoiceMixer::IsPlaying(uint64_t id) const {
   return false;
 }
 
+bool VoiceMixer::HasBegun(uint64_t id) const {
+  if (id == 0) return false;
+  for (const Voice& v : _voices)
+    if (v.id == id) return v.done || v.position > 0.0;
+  return true;  // ended and let go
+}
+
 int VoiceMixer::Voices(const void* owner) const {
   int count = 0;
   for (const Voice& v : _voices) count += v.owner == owner && !v.done ? 1 : 0;

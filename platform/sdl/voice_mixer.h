@@ -21,6 +21,8 @@ class VoiceMixer {
   void StopOwner(const void* owner);
   void SetGain(const void* owner, float gain);
   bool IsPlaying(uint64_t id) const;
+  // Whether the device has read any of the voice's samples yet (or it has ended).
+  bool HasBegun(uint64_t id) const;
   int Voices(const void* owner) const;
   // Writes `frames` mono samples: the sum of the voices, kept within -1..1. Voices that end are
   // only marked; their samples are let go on the game's thread, never on the device's.

@@ -247,11 +247,11 @@ SettingsPanel& BuildSettingsPanel(Node& root, Language lang) {
                                   });
   panel.exitButton = Ref<Button>(&close);
 
-  SwitchParts sound = BuildSwitchRow(box.GetNode(), "SoundRow", "SoundSwitch", 130.0f, "menu_icon_sound",
+  SwitchParts sound = BuildSwitchRow(box.GetNode(), "SoundRow", "SoundSwitch", 105.0f, "menu_icon_sound",
                                      {"Ses Efektleri", "Sound Effects"}, lang);
-  SwitchParts music = BuildSwitchRow(box.GetNode(), "MusicRow", "MusicSwitch", -45.0f, "menu_icon_music",
+  SwitchParts music = BuildSwitchRow(box.GetNode(), "MusicRow", "MusicSwitch", -70.0f, "menu_icon_music",
                                      {"Müzik", "Music"}, lang);
-  SwitchParts voice = BuildSwitchRow(box.GetNode(), "VoiceRow", "VoiceSwitch", -220.0f, "menu_icon_voice",
+  SwitchParts voice = BuildSwitchRow(box.GetNode(), "VoiceRow", "VoiceSwitch", -245.0f, "menu_icon_voice",
                                      {"Sesli Anlatım", "Voice"}, lang);
   panel._soundSlider = Ref<platform::Slider>(sound.slider);
   panel._musicSlider = Ref<platform::Slider>(music.slider);

@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -31,18 +30,14 @@
 #include "platform/world.h"
 #include "presentation/voice/number_words.h"
 #include "screens/screen_builders.h"
+#include "testing/resident_memory.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using game_bench::Player;
 
-long ResidentKb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+using testing_support::ResidentKilobytes;
 
 struct VoiceGame {
   platform::sdl::SdlAudioOutput audio;
@@ -94,11 +89,11 @@ void BM_MemoryAdded(benchmark::State& state) {
   if (!Ready(state)) return;
   VoiceGame& g = TheGame();
   for (auto _ : state) {
-    s_residentBefore = ResidentKb();
+    s_residentBefore = ResidentKilobytes();
     g.Open("Addition_2");
     g.speech->WaitUntilIdle(30.0);
     state.counters["rss_before_kb"] = static_cast<double>(s_residentBefore);
-    state.counters["rss_added_kb"] = static_cast<double>(ResidentKb() - s_residentBefore);
+    state.counters["rss_added_kb"] = static_cast<double>(ResidentKilobytes() - s_residentBefore);
     state.counters["kept_kb"] = static_cast<double>(g.speech->KeptBytes()) / 1024.0;
   }
 }
@@ -108,7 +103,7 @@ void BM_MemoryAddedWithEveryWord(benchmark::State& state) {
   if (!Ready(state)) return;
   VoiceGame& g = TheGame();
   for (auto _ : state) {
-    state.counters["rss_added_kb"] = static_cast<double>(ResidentKb() - s_residentBefore);
+    state.counters["rss_added_kb"] = static_cast<double>(ResidentKilobytes() - s_residentBefore);
     state.counters["kept_kb"] = static_cast<double>(g.speech->KeptBytes()) / 1024.0;
   }
 }

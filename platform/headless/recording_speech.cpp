@@ -13,27 +13,25 @@ void RecordingSpeech::Prepare(const std::string& text, const std::string& langua
   _prepared.emplace_back(text, language);
 }
 
+void RecordingSpeech::Record(AudioEvent::Action action, const std::string& text, const std::string& language) {
+  AudioEvent line;
+  line.action = action;
+  line.source = "Voice";
+  line.time = _log.Now();
+  line.text = text;
+  line.language = language;
+  _log.Record(std::move(line));
+}
+
 void RecordingSpeech::CutOff() {
   if (!IsSpeaking()) return;
-  AudioEvent cut;
-  cut.action = AudioEvent::Action::StopSpeaking;
-  cut.source = "Voice";
-  cut.time = _log.Now();
-  cut.text = _text;
-  cut.language = _language;
-  _log.Record(std::move(cut));
+  Record(AudioEvent::Action::StopSpeaking, _text, _language);
   _endsAt = -1.0;
 }
 
 void RecordingSpeech::Say(const std::string& text, const std::string& language) {
   CutOff();
-  AudioEvent said;
-  said.action = AudioEvent::Action::Speak;
-  said.source = "Voice";
-  said.time = _log.Now();
-  said.text = text;
-  said.language = language;
-  _log.Record(std::move(said));
+  Record(AudioEvent::Action::Speak, text, language);
   _text = text;
   _language = language;
   _endsAt = _log.Now() + Duration(text);

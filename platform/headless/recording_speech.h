@@ -28,6 +28,7 @@ class RecordingSpeech final : public SpeechOutput {
 
  private:
   void CutOff();
+  void Record(AudioEvent::Action action, const std::string& text, const std::string& language);
   RecordingAudio& _log;
   std::string _text;
   std::string _language;

@@ -2,17 +2,9 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/sdl_shared_library.h"
+
 namespace platform::sdl {
-
-namespace {
-
-template <class Function>
-bool Load(void* handle, const char* name, Function& out) {
-  out = reinterpret_cast<Function>(SDL_LoadFunction(handle, name));
-  return out != nullptr;
-}
-
-}  // namespace
 
 const EspeakLibrary* Espeak(std::string& why) {
   static bool tried = false;
@@ -35,9 +27,11 @@ const EspeakLibrary* Espeak(std::string& why) {
       missing = std::string("the speech library libespeak-ng is not installed (") + SDL_GetError() + ")";
     } else {
       EspeakLibrary& l = library;
-      loaded = Load(handle, "espeak_Initialize", l.Initialize) && Load(handle, "espeak_SetSynthCallback", l.SetSynthCallback) &&
-               Load(handle, "espeak_SetVoiceByName", l.SetVoiceByName) && Load(handle, "espeak_SetParameter", l.SetParameter) &&
-               Load(handle, "espeak_Synth", l.Synth) && Load(handle, "espeak_Terminate", l.Terminate);
+      loaded = LoadFunction(handle, "espeak_Initialize", l.Initialize) &&
+               LoadFunction(handle, "espeak_SetSynthCallback", l.SetSynthCallback) &&
+               LoadFunction(handle, "espeak_SetVoiceByName", l.SetVoiceByName) &&
+               LoadFunction(handle, "espeak_SetParameter", l.SetParameter) &&
+               LoadFunction(handle, "espeak_Synth", l.Synth) && LoadFunction(handle, "espeak_Terminate", l.Terminate);
       if (!loaded) missing = "the speech library libespeak-ng lacks a function the game uses";
     }
   }

@@ -22,4 +22,9 @@ void* OpenSdlLibrary(const std::string& stem, std::string& why) {
   return nullptr;
 }
 
+bool LoadSymbol(void* handle, const char* name, void*& out) {
+  out = SDL_LoadFunction(handle, name);
+  return out != nullptr;
+}
+
 }  // namespace platform::sdl

@@ -8,16 +8,6 @@
 
 namespace platform::sdl {
 
-namespace {
-
-template <class Function>
-bool Load(void* handle, const char* name, Function& out) {
-  out = reinterpret_cast<Function>(SDL_LoadFunction(handle, name));
-  return out != nullptr;
-}
-
-}  // namespace
-
 const TtfLibrary* Ttf() {
   static bool tried = false;
   static TtfLibrary library{};
@@ -27,14 +17,17 @@ const TtfLibrary* Ttf() {
     tried = true;
     if (void* handle = OpenSdlLibrary("SDL2_ttf", missing)) {
       TtfLibrary& l = library;
-      loaded = Load(handle, "TTF_Init", l.Init) && Load(handle, "TTF_WasInit", l.WasInit) &&
-               Load(handle, "TTF_Quit", l.Quit) && Load(handle, "TTF_OpenFont", l.OpenFont) &&
-               Load(handle, "TTF_CloseFont", l.CloseFont) && Load(handle, "TTF_SetFontStyle", l.SetFontStyle) &&
-               Load(handle, "TTF_SetFontHinting", l.SetFontHinting) && Load(handle, "TTF_SetFontSize", l.SetFontSize) &&
-               Load(handle, "TTF_FontAscent", l.FontAscent) && Load(handle, "TTF_FontDescent", l.FontDescent) &&
-               Load(handle, "TTF_GlyphIsProvided32", l.GlyphIsProvided32) &&
-               Load(handle, "TTF_GlyphMetrics32", l.GlyphMetrics32) &&
-               Load(handle, "TTF_RenderGlyph32_Blended", l.RenderGlyph32Blended);
+      loaded = LoadFunction(handle, "TTF_Init", l.Init) && LoadFunction(handle, "TTF_WasInit", l.WasInit) &&
+               LoadFunction(handle, "TTF_Quit", l.Quit) && LoadFunction(handle, "TTF_OpenFont", l.OpenFont) &&
+               LoadFunction(handle, "TTF_CloseFont", l.CloseFont) &&
+               LoadFunction(handle, "TTF_SetFontStyle", l.SetFontStyle) &&
+               LoadFunction(handle, "TTF_SetFontHinting", l.SetFontHinting) &&
+               LoadFunction(handle, "TTF_SetFontSize", l.SetFontSize) &&
+               LoadFunction(handle, "TTF_FontAscent", l.FontAscent) &&
+               LoadFunction(handle, "TTF_FontDescent", l.FontDescent) &&
+               LoadFunction(handle, "TTF_GlyphIsProvided32", l.GlyphIsProvided32) &&
+               LoadFunction(handle, "TTF_GlyphMetrics32", l.GlyphMetrics32) &&
+               LoadFunction(handle, "TTF_RenderGlyph32_Blended", l.RenderGlyph32Blended);
       if (!loaded) missing = "SDL2_ttf lacks a function the game uses";
     }
   }

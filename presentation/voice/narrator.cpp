@@ -171,22 +171,22 @@ void Narrator::SayDivisionByZero(int dividend) {
   if (Narrator* me = Speaking()) me->Say(Kind::Sentence, phrases::DivisionByZero(me->CurrentLanguage(), dividend));
 }
 
-void Narrator::SayDivisionStep(int dividend, int divisor, int groupsLaid) {
-  Narrator* me = Speaking();
-  if (!me) return;
-  if (divisor > 0 && groupsLaid < dividend / divisor)
-    me->Say(Kind::Operand, NumberWords(groupsLaid, me->CurrentLanguage()));
+void Narrator::SayStepOrSentence(int count, bool finished, const std::string& sentence) {
+  if (finished)
+    Say(Kind::Sentence, sentence);
   else
-    me->Say(Kind::Sentence, phrases::Quotient(me->CurrentLanguage(), dividend, divisor));
+    Say(Kind::Operand, NumberWords(count, CurrentLanguage()));
+}
+
+void Narrator::SayDivisionStep(int dividend, int divisor, int groupsLaid) {
+  if (Narrator* me = Speaking())
+    me->SayStepOrSentence(groupsLaid, divisor <= 0 || groupsLaid >= dividend / divisor,
+                          phrases::Quotient(me->CurrentLanguage(), dividend, divisor));
 }
 
 void Narrator::SaySkipCountStep(int step, int count, bool finished) {
-  Narrator* me = Speaking();
-  if (!me) return;
-  if (finished)
-    me->Say(Kind::Sentence, phrases::SkipCount(me->CurrentLanguage(), step, count));
-  else
-    me->Say(Kind::Operand, NumberWords(count, me->CurrentLanguage()));
+  if (Narrator* me = Speaking())
+    me->SayStepOrSentence(count, finished, phrases::SkipCount(me->CurrentLanguage(), step, count));
 }
 
 void Narrator::SayCountFrom(int start, int step, int reached) {
@@ -194,12 +194,9 @@ void Narrator::SayCountFrom(int start, int step, int reached) {
 }
 
 void Narrator::SayJumpsStep(int number, int jump, int jumpsLaid) {
-  Narrator* me = Speaking();
-  if (!me) return;
-  if (jump > 0 && jumpsLaid < number / jump)
-    me->Say(Kind::Operand, NumberWords(jumpsLaid, me->CurrentLanguage()));
-  else
-    me->Say(Kind::Sentence, phrases::JumpsIn(me->CurrentLanguage(), number, jump));
+  if (Narrator* me = Speaking())
+    me->SayStepOrSentence(jumpsLaid, jump <= 0 || jumpsLaid >= number / jump,
+                          phrases::JumpsIn(me->CurrentLanguage(), number, jump));
 }
 
 }  // namespace game

@@ -75,6 +75,8 @@ class Narrator : public Singleton<Narrator> {
   Language CurrentLanguage() const;
   platform::SpeechOutput* Output() const;
   void Say(Kind kind, const std::string& text);
+  // A step's count, or the whole sentence once the step finishes the exercise.
+  void SayStepOrSentence(int count, bool finished, const std::string& sentence);
   void Prepare(const std::string& text);
   void OnVoiceToggleChanged(bool on);
 

@@ -3,11 +3,8 @@
 // a resident size that levels off, and (under AddressSanitizer) no leak at the end.
 //   NUMBERPATH_MEMORY_CYCLES  cycles over all seven exercises (default 100)
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +12,7 @@
 
 #include "platform/node.h"
 #include "testing/game_harness.h"
+#include "testing/resident_memory.h"
 
 namespace {
 
@@ -26,13 +24,7 @@ int EnvInt(const char* name, int fallback) {
   return (end && *end == '\0' && v > 0) ? static_cast<int>(v) : fallback;
 }
 
-// Resident memory of this process in kilobytes.
-long ResidentKilobytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+using testing_support::ResidentKilobytes;
 
 struct MenuEntry {
   const char* button;  // on the main menu

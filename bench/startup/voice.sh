@@ -5,9 +5,9 @@
 # 1920 x 1080; and the peak resident memory of those runs. Then the same for a run that opens the
 # two-number addition and stays 2 s (its instruction is synthesised and heard): wall time, CPU time
 # and peak memory, voice on against off.
-# Usage: bench/voice_startup.sh [build-dir]     (default: build; RUNS=21)
+# Usage: bench/startup/voice.sh [build-dir]     (default: build; RUNS=21)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 build=${1:-build}
 game=$build/app/numberpath
 runs=${RUNS:-21}
@@ -16,17 +16,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-median() { sort -g | awk '{v[NR]=$1} END {if (NR % 2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "n/a"}'; }
-measure() {  # "wall kb cpu" of one run
-  local start end
-  start=$(date +%s%N)
-  /usr/bin/time -f "%M %U %S" -o "$work/time.txt" "$@" >/dev/null 2>"$work/err.txt" || {
-    echo "failed: $*" >&2; cat "$work/err.txt" >&2; exit 1; }
-  end=$(date +%s%N)
-  read -r kb user sys <"$work/time.txt"
-  awk -v s="$start" -v e="$end" -v kb="$kb" -v u="$user" -v y="$sys" 'BEGIN {printf "%.4f %d %.3f\n", (e-s)/1e9, kb, u+y}'
-}
+. bench/startup/timing.sh
 
 seen='Music=1\nSound=1\nSelectedIcon=0\naddTutorial=1\nsubTutorial=1\nmultTutorial=1\ndivTutorial=1\ncompTutorial=1\nrythmTutorial=1\n'
 for voice in 1 0; do

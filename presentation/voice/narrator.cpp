@@ -137,6 +137,10 @@ void Narrator::OpenExercise(Exercise exercise) {
   for (int step = 0; step < phrases::InstructionCount(exercise); ++step)
     me->Prepare(phrases::Instruction(language, exercise, step));
   for (int n = 0; n <= kLargestTile; ++n) me->Prepare(NumberWords(n, language));
+  // The screens that begin with a choice of a ten show the tens first.
+  if (exercise == Exercise::Division || exercise == Exercise::CountingFromStart ||
+      exercise == Exercise::CountingBackWithRemainder)
+    for (int ten = 20; ten <= 100; ten += 10) me->Prepare(NumberWords(ten, language));
   for (int turn = 0; turn < phrases::EncouragementCount(); ++turn) me->Prepare(phrases::Encouragement(language, turn));
   Instruct(exercise, 0);
 }

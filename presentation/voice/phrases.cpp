@@ -163,7 +163,7 @@ Steps StepsOf(Exercise exercise) {
     case Exercise::CountingBackWithRemainder:
       return {{kChooseTen,
                {"Şimdi geriye saymaya başlayacağın sayıya dokun.", "Now tap the number to count back from."},
-               {"Şimdi atlayacağın sayıyı buraya sürükle.", "Now drag the size of the jump here."}},
+               {"Şimdi kaçar kaçar geri sayacağını seçip buraya sürükle.", "Now drag the number to count back by here."}},
               3};
   }
   return {{}, 0};

@@ -3,6 +3,7 @@
 // of encouragement come at most every few seconds; the music steps back while the voice speaks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,26 @@ TEST(PhraseRules, TheTutorialHandsStepsAreReadOnceEach) {
   ASSERT_NE(pointed, nullptr);
   s.Drop(*pointed, 1.5f);
   EXPECT_EQ(s.H().SpokenPhrases().back(), "Şimdi ikinci sayıyı sürükle.");
+}
+
+TEST(PhraseRules, AScreenPreparesWhatItWillSayAsItOpens) {
+  GameHarness game(voice_test::Options("tr-TR"));
+  game.Boot();
+  game.RunFrames(1);
+  EXPECT_TRUE(game.Speech().Prepared().empty());  // the menu prepares nothing
+  game.OpenScreen("Division");
+  std::vector<std::string> prepared;
+  for (const auto& [text, language] : game.Speech().Prepared()) {
+    EXPECT_EQ(language, "tr") << text;
+    prepared.push_back(text);
+  }
+  // Its three instructions first, then the tiles' numbers, the tens it starts with, the
+  // encouragements.
+  ASSERT_GE(prepared.size(), 3u);
+  EXPECT_EQ(prepared[0], "Önce çizgideki onluklardan birine dokun.");
+  EXPECT_EQ(prepared[2], "Şimdi bölen sayıyı buraya sürükle.");
+  for (const char* word : {"sıfır", "beş", "on", "otuz", "yüz", "Bir daha dene!"})
+    EXPECT_NE(std::find(prepared.begin(), prepared.end(), word), prepared.end()) << word;
 }
 
 TEST(PhraseRules, TheMusicStepsBackAboutTenDecibelsWhileAPhraseIsHeard) {

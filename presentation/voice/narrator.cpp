@@ -71,7 +71,8 @@ void Narrator::Say(Kind kind, const std::string& text) {
     return;  // the sentence that ends the exercise is heard to its end
   if (busy && kind == Kind::Instruction) {
     if (text == _speakingText) return;  // already being said (the screen opened with the hand's first step)
-    if (_speakingKind == Kind::CardName || _speakingKind == Kind::Encouragement) {
+    // A short phrase is not cut for it: a card's name, a number, a word of encouragement.
+    if (_speakingKind != Kind::Instruction && _speakingKind != Kind::Sentence) {
       _waitingInstruction = text;
       _waitingScreen = GetWorld().CurrentScreen();
       return;

@@ -3,7 +3,7 @@
 // the language in force (phrases.h), follows the voice setting, and decides what may cut off what:
 // a new phrase replaces the one being said, except that the sentence ending an exercise is not cut
 // short by a tile picked up, a step's number or a word of encouragement, and an instruction waits
-// for a card's name or an encouragement to end. It lives on the game controller's node and asks the
+// for a short phrase (a card's name, a number, an encouragement) to end. It lives on the game controller's node and asks the
 // audio controller to lower the music while a phrase is heard.
 //
 // The game calls the static helpers; each does nothing when no narrator is live, the voice is off,
@@ -82,7 +82,7 @@ class Narrator : public Singleton<Narrator> {
 
   Kind _speakingKind = Kind::Number;
   std::string _speakingText;
-  std::string _waitingInstruction;  // said once the card's name or the encouragement has ended
+  std::string _waitingInstruction;  // said once the short phrase being heard has ended
   std::string _waitingScreen;       // the screen it belongs to: dropped once another one opens
   double _lastEncouragement = -1e9;
   int _encouragementTurn = 0;

@@ -11,6 +11,7 @@
 #include "platform/headless/recording_speech.h"
 #include "presentation/audio_controller.h"
 #include "presentation/voice/narrator.h"
+#include "presentation/voice/number_words.h"
 #include "voice_support.h"
 
 namespace {
@@ -125,8 +126,14 @@ TEST(PhraseRules, TheTutorialHandsStepsAreReadOnceEach) {
   EXPECT_EQ(s.H().SpokenPhrases(), std::vector<std::string>{"İki sayıyı toplayalım. Bir sayıyı buraya sürükle."});
   game::DragButton* pointed = s.H().FindComponent<game::AdditionTwoControls>()->TutorialTile();
   ASSERT_NE(pointed, nullptr);
+  const std::string number = game::NumberWords(pointed->Number(), game::Language::TR);
   s.Drop(*pointed, 1.5f);
   EXPECT_EQ(s.H().SpokenPhrases().back(), "Şimdi ikinci sayıyı sürükle.");
+  // The operand written by the drop was heard whole before the next step's instruction.
+  const std::vector<AudioEvent> lines = voice_test::VoiceLines(s.H());
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2].action, AudioEvent::Action::Speak);
+  EXPECT_EQ(lines[lines.size() - 2].text, number);
 }
 
 TEST(PhraseRules, AScreenPreparesWhatItWillSayAsItOpens) {

@@ -1,5 +1,6 @@
 #include "presentation/voice/turkish_suffixes.h"
 
+#include <initializer_list>
 #include <string_view>
 
 namespace game::turkish {

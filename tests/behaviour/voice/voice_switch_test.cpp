@@ -45,6 +45,9 @@ TEST(VoiceSwitch, SwitchingOffSilencesTheVoiceIsStoredAndMovesTheSwitch) {
   EXPECT_FALSE(game.Speech().IsSpeaking());
   EXPECT_TRUE(voice_test::AnyCutOff(game));
   game.RunSeconds(0.5f);
+  // The menu opened again has a panel of its own.
+  panel = game.World().FindFirst<game::SettingsPanel>(true);
+  ASSERT_NE(panel, nullptr);
   EXPECT_FLOAT_EQ(panel->_voiceSlider->Value(), 0.0f);
 
   // Off: an exercise played to its end says nothing and prepares nothing.

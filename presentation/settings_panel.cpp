@@ -15,30 +15,28 @@ void SettingsPanel::Initialize() {
   if (platform::Slider* s = _voiceSlider.Get()) s->SetValue(_voiceToggle ? 1.0f : 0.0f);
 }
 
-void SettingsPanel::OnSoundToggled() {
+bool SettingsPanel::FlipSwitch(const platform::Ref<platform::Slider>& slider, bool& toggle) {
   // An earlier switch animation keeps running; the newer tween is applied last and wins.
-  if (platform::Slider* s = _soundSlider.Get())
-    platform::TweenSliderValue(*s, _soundToggle ? 0.0f : 1.0f, _toggleSpeed).SetEase(_toggleEaseMethod);
-  _soundToggle = !_soundToggle;
+  if (platform::Slider* s = slider.Get())
+    platform::TweenSliderValue(*s, toggle ? 0.0f : 1.0f, _toggleSpeed).SetEase(_toggleEaseMethod);
+  toggle = !toggle;
+  return toggle;
+}
+
+void SettingsPanel::OnSoundToggled() {
   // The setting first: switching sound off mutes the source before the click is asked for.
-  ConsistentData::SetSoundOn(_soundToggle);
+  ConsistentData::SetSoundOn(FlipSwitch(_soundSlider, _soundToggle));
   AudioController::Play(ZorvikAudio::ButtonPress, 0.0f);
 }
 
 void SettingsPanel::OnMusicToggled() {
-  if (platform::Slider* s = _musicSlider.Get())
-    platform::TweenSliderValue(*s, _musicToggle ? 0.0f : 1.0f, _toggleSpeed).SetEase(_toggleEaseMethod);
-  _musicToggle = !_musicToggle;
-  ConsistentData::SetMusicOn(_musicToggle);
+  ConsistentData::SetMusicOn(FlipSwitch(_musicSlider, _musicToggle));
   AudioController::Play(ZorvikAudio::ButtonPress, 0.0f);
 }
 
 void SettingsPanel::OnVoiceToggled() {
-  if (platform::Slider* s = _voiceSlider.Get())
-    platform::TweenSliderValue(*s, _voiceToggle ? 0.0f : 1.0f, _toggleSpeed).SetEase(_toggleEaseMethod);
-  _voiceToggle = !_voiceToggle;
   // Switching the voice off silences it at once; nothing more is prepared or said.
-  ConsistentData::SetVoiceOn(_voiceToggle);
+  ConsistentData::SetVoiceOn(FlipSwitch(_voiceSlider, _voiceToggle));
   AudioController::Play(ZorvikAudio::ButtonPress, 0.0f);
 }
 

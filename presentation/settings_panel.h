@@ -36,6 +36,8 @@ class SettingsPanel : public Panel {
   bool VoiceToggle() const { return _voiceToggle; }
 
  private:
+  // Starts the switch's slide to the other side and flips the panel's copy; returns the new value.
+  bool FlipSwitch(const platform::Ref<platform::Slider>& slider, bool& toggle);
   bool _soundToggle = false;
   bool _musicToggle = false;
   bool _voiceToggle = false;

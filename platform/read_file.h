@@ -14,6 +14,9 @@ enum class ReadResult { Missing, Ok, Unreadable };
 
 // The largest settings file the game reads; it writes a few hundred bytes.
 inline constexpr size_t kSettingsFileLimit = 64 * 1024;
+// The largest file the game reads back from its picture cache (a full-screen backdrop at 4K is
+// about 33 MB).
+inline constexpr size_t kCacheFileLimit = 128 * 1024 * 1024;
 // The largest asset the game reads (its pictures are a few kilobytes each).
 inline constexpr size_t kAssetFileLimit = 64 * 1024 * 1024;
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/log.h"
+#include "platform/read_file.h"
 #include "platform/sdl/sdl_renderer_kind.h"
 #include "platform/sdl/sdl_ttf_library.h"
 #include "platform/sdl/whole_file.h"
@@ -100,7 +101,7 @@ SdlFontSource::Atlas& SdlFontSource::AtlasFor(int pixelSize, bool bold) {
   atlas->width = NextPowerOfTwo(std::max(64, cell * 4));
   atlas->height = NextPowerOfTwo(std::max(64, cell));
   const std::string stored = StoredPath(pixelSize, bold);
-  std::FILE* file = stored.empty() ? nullptr : std::fopen(stored.c_str(), "rb");
+  std::FILE* file = stored.empty() ? nullptr : OpenStreamSafely(stored, kCacheFileLimit);
   const bool read = file && ReadGlyphs(file, pixelSize, bold, atlas->stored);
   if (file) std::fclose(file);
   if (read) {

@@ -216,7 +216,7 @@ constexpr size_t kPixelsPerRun = 48;
 // A cached band: a small header (magic, width, height, opaque) and ARGB8888 rows, read into
 // `pixels` (w * h, reused between bands). False when the file is missing or does not match.
 bool ReadBand(const std::string& path, int w, int h, std::vector<uint32_t>& pixels, bool& opaque) {
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = OpenStreamSafely(path, kCacheFileLimit);
   if (!f) return false;
   uint32_t header[4] = {};
   bool whole = false;
@@ -233,7 +233,7 @@ bool ReadBand(const std::string& path, int w, int h, std::vector<uint32_t>& pixe
 
 // Whether the cached band at `path` is there for a w × h band, and opaque; reads only its header.
 bool PeekBand(const std::string& path, int w, int h, bool& opaque) {
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = OpenStreamSafely(path, kCacheFileLimit);
   if (!f) return false;
   uint32_t header[4] = {};
   const bool ok = std::fread(header, sizeof header, 1, f) == 1 && header[0] == kBandMagic &&
@@ -260,7 +260,7 @@ void WriteBand(const std::string& path, const SDL_Surface* s, bool opaque) {
 // A picture kept as runs or spans, read back from its file; null when there is none or it does not hold.
 template <typename Picture>
 std::unique_ptr<Picture> ReadKept(const std::string& path, std::unique_ptr<Picture> picture) {
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = OpenStreamSafely(path, kCacheFileLimit);
   if (!f) return nullptr;
   const bool ok = picture->ReadFrom(f);
   std::fclose(f);

@@ -7,6 +7,7 @@
 
 #include "platform/sdl/decoded_texture.h"
 #include "platform/sdl/span_picture.h"
+#include "platform/read_file.h"
 #include "platform/sdl/whole_file.h"
 
 namespace platform::sdl {
@@ -51,7 +52,7 @@ TextRaster TextRasterCache::Find(uint64_t key, int w, int h, bool& worthMaking) 
   if (!_folder.empty() && !_notOnDisk.count(key)) {
     auto spans = std::make_unique<SpanPicture>(w, h);
     bool read = false;
-    if (std::FILE* f = std::fopen(PathOf(key, w, h).c_str(), "rb")) {
+    if (std::FILE* f = OpenStreamSafely(PathOf(key, w, h), kCacheFileLimit)) {
       read = spans->ReadFrom(f);
       std::fclose(f);
     }

@@ -1,14 +1,13 @@
 // Any bytes as the settings file on disk (and, split off by a marker, as its .bak copy): opening
-// the store never crashes, says at most one warning, uses the file's values — or, when the file
-// is unusable or holds no value, the copy's or none — and never loses the bytes of a file it could
-// not use (blank files aside).
+// the store never crashes and says at most one warning; a good file's values are used as they
+// are; any other file's readable values are kept, with the keys they lack from a whole copy, its
+// bytes are kept aside (blank files aside), and the copy is not replaced by it; a write after the
+// load reads back as what is in memory.
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +60,8 @@ int Warnings(const platform::Log& log) {
   return n;
 }
 
+bool Good(const platform::SettingsText& text) { return !text.Damaged() && !text.values.empty(); }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -77,32 +78,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Write(path, mainBytes);
   if (hasBackup) Write(Folder() / "settings.txt.bak", backupBytes);
 
-  std::map<std::string, int> fromMain, fromBackup;
-  int bad = 0;
-  const bool mainUsable = platform::ParseSettingsText(mainBytes, fromMain, bad);
-  const bool backupUsable = hasBackup && platform::ParseSettingsText(backupBytes, fromBackup, bad);
+  const platform::SettingsText main = platform::ReadSettingsText(mainBytes);
+  const platform::SettingsText backup = platform::ReadSettingsText(backupBytes);
+  std::map<std::string, int> expected = main.values;
+  if (!Good(main) && hasBackup && Good(backup))
+    for (auto& [key, value] : backup.values) expected.try_emplace(key, value);
 
   platform::Log log;
   platform::FileSettingsStore store(path.string(), log);
   if (Warnings(log) > 1) std::abort();
-  const std::map<std::string, int> loaded = store.All();
-  if (loaded != fromMain && loaded != fromBackup && !loaded.empty()) std::abort();
-  // A file that yields no value at all is as good as lost: the copy stands in for it.
-  const bool lost = !mainUsable || fromMain.empty();
-  if (!lost && loaded != fromMain) std::abort();
-  if (lost) {
-    if (loaded != (backupUsable ? fromBackup : std::map<std::string, int>{})) std::abort();
-  }
-  if (lost && mainBytes.find_first_not_of(" \t\r\n") != std::string::npos) {
-    // The unusable bytes lie in some file other than the settings file and its copy.
+  if (store.All() != expected) std::abort();
+  if (!Good(main) && !main.blank) {
+    // The bytes lie in some file other than the settings file and its copy.
     bool keptAside = false;
     for (auto& entry : fs::directory_iterator(Folder())) {
       const std::string name = entry.path().filename().string();
-      if (name != "settings.txt" && name != "settings.txt.bak" && Read(entry.path()) == mainBytes)
-        keptAside = true;
+      if (name.rfind("settings.txt.bad", 0) == 0 && Read(entry.path()) == mainBytes) keptAside = true;
     }
     if (!keptAside) std::abort();
   }
+  if (!Good(main) && hasBackup && Read(Folder() / "settings.txt.bak") != backupBytes) std::abort();
 
   // A write after the load reads back as what is in memory (a key that begins with a byte-order
   // mark is the one thing the text form cannot carry, see settings_text_fuzzer.cpp).
@@ -111,6 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   store.SetInt("Music", 7);
   platform::Log reloadLog;
   platform::FileSettingsStore reloaded(path.string(), reloadLog);
-  if (reloaded.All() != store.All()) std::abort();
+  if (reloaded.All() != store.All() || Warnings(reloadLog) != 0) std::abort();
   return 0;
 }

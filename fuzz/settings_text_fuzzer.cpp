@@ -1,34 +1,35 @@
-// Any bytes as the text of a settings file: the parser never crashes, and whatever it accepts it
-// writes back in a form that reads as the same values.
+// Any bytes as the text of a settings file: the reader never crashes, and whatever values it
+// reads, the game writes back in a form that reads as the same values, whole and unchanged.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <string>
 
-#include "platform/settings_store.h"
+#include "platform/settings_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  std::map<std::string, int> values;
-  int badLines = -1;
-  const bool usable = platform::ParseSettingsText(text, values, badLines);
-  if (badLines < 0) std::abort();  // always counted
-  if (!usable) return 0;
+  const platform::SettingsText read = platform::ReadSettingsText(text);
+  if (read.badLines < 0) std::abort();
+  if (read.blank && (read.Damaged() || !read.values.empty())) std::abort();
 
   // A key that begins with a byte-order mark cannot be written first in a file and read back (the
   // reader drops a leading mark); the game's keys are plain words, so such keys are left out.
-  for (auto& entry : values)
+  for (auto& entry : read.values)
     if (entry.first.rfind("\xEF\xBB\xBF", 0) == 0) return 0;
 
-  // What the store writes from these values reads back as them, with no line skipped.
-  const std::string written = platform::FormatSettingsText(values);
-  std::map<std::string, int> reread;
-  int rereadBad = -1;
-  if (!platform::ParseSettingsText(written, reread, rereadBad)) std::abort();
-  if (rereadBad != 0 || reread != values) std::abort();
+  // What the store writes from these values reads back as them, whole.
+  const std::string written = platform::FormatSettingsText(read.values);
+  const platform::SettingsText again = platform::ReadSettingsText(written);
+  if (again.Damaged() || again.values != read.values) std::abort();
   // And writing those again is stable.
-  if (platform::FormatSettingsText(reread) != written) std::abort();
+  if (platform::FormatSettingsText(again.values) != written) std::abort();
+  // Cut anywhere before its last line end, the written text is known to be damaged or holds no value.
+  if (written.size() > 1) {
+    const size_t cut = (size > 0 ? data[0] : 0) * (written.size() - 1) / 256;
+    const platform::SettingsText shorter = platform::ReadSettingsText(written.substr(0, cut));
+    if (!shorter.Damaged() && !shorter.values.empty()) std::abort();
+  }
   return 0;
 }

@@ -1,14 +1,14 @@
 #include "platform/settings_store.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/format.h"
 #include "platform/log.h"
+#include "platform/atomic_write.h"
 #include "platform/read_file.h"
 
 namespace platform {
@@ -26,100 +26,39 @@ void MemorySettingsStore::SetInt(const std::string& key, int value) { _values[ke
 
 bool MemorySettingsStore::HasKey(const std::string& key) const { return _values.count(key) != 0; }
 
-// --- text form ---
-
-namespace {
-
-std::string Trim(const std::string& s) {
-  size_t b = 0;
-  size_t e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-  return s.substr(b, e - b);
-}
-
-}  // namespace
-
-bool ParseSettingsText(const std::string& text, std::map<std::string, int>& out, int& badLines) {
-  badLines = 0;
-  size_t start = 0;
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;  // a byte-order mark from an editor
-  for (size_t i = start; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == 0 || (c < 0x20 && c != '\n' && c != '\r' && c != '\t')) return false;  // not text
-  }
-  std::map<std::string, int> values;
-  int contentLines = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    line = Trim(line);
-    if (line.empty() || line[0] == '#') continue;
-    ++contentLines;
-    const size_t eq = line.find('=');
-    int value = 0;
-    if (eq == std::string::npos || eq == 0) {
-      ++badLines;
-      continue;
-    }
-    const std::string key = Trim(line.substr(0, eq));
-    if (key.empty() || !ParseInt(Trim(line.substr(eq + 1)), value)) {
-      ++badLines;
-      continue;
-    }
-    values[key] = value;
-  }
-  if (contentLines > 0 && values.empty()) return false;
-  out = std::move(values);
-  return true;
-}
-
-std::string FormatSettingsText(const std::map<std::string, int>& values) {
-  std::string text;
-  for (const auto& [key, value] : values) text += key + "=" + std::to_string(value) + "\n";
-  return text;
-}
-
 // --- file store ---
 
 namespace {
 
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
+// How long a save waits for another copy of the game to finish its own (a save takes milliseconds).
+constexpr int kLockPatienceMs = 1000;
+
+struct OnDisk {
+  ReadResult read = ReadResult::Missing;
+  std::string why;  // why it could not be read
+  SettingsText text;
+  size_t size = 0;  // bytes read
+  // Whole, as the game wrote it, and holding values.
+  bool Good() const { return read == ReadResult::Ok && !text.Damaged() && !text.values.empty(); }
+};
+
+OnDisk ReadOnDisk(const std::string& path) {
+  OnDisk disk;
+  std::string bytes;
+  disk.read = ReadFileSafely(path, kSettingsFileLimit, bytes, &disk.why);
+  if (disk.read == ReadResult::Ok) disk.text = ReadSettingsText(bytes);
+  disk.size = bytes.size();
+  return disk;
 }
 
-// Replaces `target` so that a crash at any point leaves either the old or the new contents:
-// a temporary file beside it is written and synced, renamed over it, and the folder synced.
-bool WriteAtomically(const std::string& target, const std::string& text) {
-  const std::string tmp = target + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || std::rename(tmp.c_str(), target.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  std::string folder = fs::path(target).parent_path().string();
-  if (folder.empty()) folder = ".";
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+// What was wrong with a main file that is not good, for the warning.
+std::string Trouble(const OnDisk& disk) {
+  if (disk.read != ReadResult::Ok) return "could not be read (" + disk.why + ")";
+  if (disk.text.badLines > 0)
+    return "is damaged (" + std::to_string(disk.text.badLines) +
+           (disk.text.badLines == 1 ? " line does" : " lines do") + " not read as key=value)";
+  if (disk.text.checkFailed) return "is damaged (cut short or changed: its check line does not match)";
+  return "holds no values";
 }
 
 // Moves a bad file out of the way under a name that is not taken; "" when it cannot be moved.
@@ -128,105 +67,137 @@ std::string MoveAside(const std::string& path) {
     const std::string aside = path + (i == 0 ? ".bad" : ".bad." + std::to_string(i));
     std::error_code ec;
     if (fs::exists(fs::symlink_status(aside, ec))) continue;
-    if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;
-    return {};
+    return std::rename(path.c_str(), aside.c_str()) == 0 ? aside : std::string();
   }
   return {};
 }
 
+// What an earlier version of the game left half-written under its one temporary name.
+int RemoveOldTemporary(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0 ? 1 : 0;
+}
+
 }  // namespace
 
+struct FileSettingsStore::Base {
+  std::map<std::string, int> values;
+  bool mainGood = false;   // the main file is whole: it becomes the backup when it is replaced
+  bool recovered = false;  // the main file was not good: the values found are to be written anew
+};
+
 FileSettingsStore::FileSettingsStore(std::string path, Log& log, std::function<void()> afterDiskChange)
-    : _path(std::move(path)), _log(log), _afterDiskChange(std::move(afterDiskChange)) {
-  LoadFromDisk();
+    : _path(std::move(path)), _log(log), _afterDiskChange(std::move(afterDiskChange)), _lock(_path + ".lock") {
+  Load();
 }
 
-void FileSettingsStore::LoadFromDisk() {
-  // A temporary file is only ever a write that did not reach its rename: the real file still
-  // holds the last good values, so the leftover is dropped.
-  ::unlink((_path + ".tmp").c_str());
-  ::unlink((_path + ".bak.tmp").c_str());
+void FileSettingsStore::DiskChanged() const {
+  if (_afterDiskChange) _afterDiskChange();
+}
 
-  std::string text;
-  const ReadResult result = ReadWholeFile(_path, text);
-  std::map<std::string, int> values;
-  int bad = 0;
-  const bool parsed = result == ReadResult::Ok && ParseSettingsText(text, values, bad);
-  if (parsed && !values.empty()) {
-    _values = values;
-    _diskValues = values;
-    _hasDiskFile = true;
-    if (bad > 0) {
-      _log.Warning("Settings file '" + _path + "': skipped " + std::to_string(bad) +
-                   (bad == 1 ? " line that does not read as key=value" : " lines that do not read as key=value"));
-    }
-    return;
+FileSettingsStore::~FileSettingsStore() {
+  if (!_pending.empty()) Save();
+}
+
+void FileSettingsStore::Warn(const std::string& line) { _log.Warning("Settings file '" + _path + "' " + line); }
+
+// Reads what the files on disk hold. A main file that is not good is set aside (when
+// `mayMoveAside`; else it is left for a save that holds the lock), and its readable values are
+// completed from a whole backup copy.
+FileSettingsStore::Base FileSettingsStore::ReadBase(bool mayMoveAside) {
+  Base base;
+  const OnDisk main = ReadOnDisk(_path);
+  if (main.Good()) {
+    base.values = main.text.values;
+    base.mainGood = true;
+    return base;
   }
-
-  std::string backupText;
-  std::map<std::string, int> backup;
-  int backupBad = 0;
-  const bool haveBackup = ReadWholeFile(_path + ".bak", backupText) == ReadResult::Ok &&
-                          ParseSettingsText(backupText, backup, backupBad);
-  if (result == ReadResult::Missing) {
-    // First run, or the file was lost after a backup was made.
-    if (haveBackup) {
-      _values = backup;
-      _log.Warning("Settings file '" + _path + "' is missing; used the backup copy");
-    }
-    return;
+  const OnDisk backup = ReadOnDisk(_path + ".bak");
+  const bool haveCopy = backup.Good();
+  if (main.read == ReadResult::Missing) {
+    // The file was lost after a copy was made: the copy comes back as the file.
+    if (haveCopy) base.values = backup.text.values;
+    if (haveCopy && _loading && mayMoveAside) Warn("is missing; used the backup copy");
+    base.recovered = haveCopy;
+    return base;
   }
-
-  _values = haveBackup ? backup : std::map<std::string, int>{};
-  if (parsed) {
-    // Text that holds no value at all (empty, blank or only comments): the game never writes
-    // such a file, so it is a damaged one; an empty file with no copy beside it is a first run.
-    if (text.empty() && !haveBackup) return;
-    std::string line = "Settings file '" + _path + "' holds no values; ";
-    if (text.find_first_not_of(" \t\r\n") != std::string::npos) {
-      const std::string aside = MoveAside(_path);
-      if (aside.empty()) _blocked = true;
-      else if (_afterDiskChange) _afterDiskChange();
-      line += aside.empty() ? "left it in place and will not save over it" : "moved it to '" + aside + "'";
-      line += haveBackup ? " and used the backup copy" : " and used the defaults";
-    } else {
-      line += haveBackup ? "used the backup copy" : "used the defaults";
-    }
-    _log.Warning(line);
-    return;
+  base.values = main.text.values;
+  const size_t readable = base.values.size();
+  if (haveCopy)
+    for (const auto& [key, value] : backup.text.values) base.values.try_emplace(key, value);
+  if (!mayMoveAside) return base;
+  std::string used = readable == 0 ? (haveCopy ? " used the backup copy" : " used the defaults")
+                                   : " kept the values of its readable lines";
+  if (readable > 0 && base.values.size() > readable) used += " and took the others from the backup copy";
+  if (main.read == ReadResult::Ok && main.text.blank) {
+    // Blanks hold nothing worth keeping aside, and are written over; an empty file beside no
+    // copy is a first run. Said once, when the game starts.
+    if (_loading && (haveCopy || main.size > 0)) Warn("holds no values;" + used);
+    base.recovered = true;
+    return base;
   }
   const std::string aside = MoveAside(_path);
-  if (aside.empty()) _blocked = true;  // never write over a file that could not be moved away
-  else if (_afterDiskChange) _afterDiskChange();
-  std::string line = "Settings file '" + _path + "' could not be " +
-                     (result == ReadResult::Unreadable ? "read" : "parsed") + "; ";
-  line += aside.empty() ? "left it in place and will not save over it" : "moved it to '" + aside + "'";
-  line += haveBackup ? " and used the backup copy" : " and used the defaults";
-  _log.Warning(line);
+  _blocked = aside.empty();
+  base.recovered = !_blocked;
+  if (!_blocked) DiskChanged();
+  Warn(Trouble(main) + (_blocked ? "; left it in place and will not save over it;" : "; moved it to '" + aside + "' and") +
+       used);
+  return base;
 }
 
-bool FileSettingsStore::WriteToDisk() {
-  if (_blocked) return false;
-  // The file on disk now is the last good one: it becomes the backup before it is replaced.
-  if (_hasDiskFile) {
-    // A second name for the current file is the cheapest copy: its bytes are already synced.
-    const std::string bak = _path + ".bak";
-    const std::string bakTmp = bak + ".tmp";
-    ::unlink(bakTmp.c_str());
-    if (::link(_path.c_str(), bakTmp.c_str()) == 0) {
-      if (std::rename(bakTmp.c_str(), bak.c_str()) != 0) ::unlink(bakTmp.c_str());
-    } else {
-      WriteAtomically(bak, FormatSettingsText(_diskValues));
+void FileSettingsStore::Load() {
+  // Without the lock (another copy of the game is saving) nothing on disk is changed now: a
+  // damaged file is dealt with by the first save, which holds the lock.
+  const FileLock::Outcome lock = _lock.Acquire(kLockPatienceMs);
+  const bool mayChange = lock != FileLock::Outcome::Busy;
+  if (mayChange) {
+    const int swept = RemoveAbandonedTemporaries(_path) + RemoveAbandonedTemporaries(_path + ".bak") +
+                      RemoveOldTemporary(_path + ".tmp") + RemoveOldTemporary(_path + ".bak.tmp");
+    if (swept > 0) DiskChanged();
+  }
+  _loading = true;
+  Base base = ReadBase(mayChange);
+  _loading = false;
+  _values = base.values;
+  // What was found beside a file that was not good is written at once: the next start must find it.
+  if (mayChange && base.recovered && !_values.empty()) {
+    std::string why;
+    if (!WriteFileAtomically(_path, FormatSettingsText(_values), &why)) {
+      for (const auto& [key, value] : _values) _pending.insert(key);
     }
+    DiskChanged();
   }
-  const bool written = WriteAtomically(_path, FormatSettingsText(_values));
-  if (written) {
-    _diskValues = _values;
-    _hasDiskFile = true;
+  _lock.Release();
+}
+
+bool FileSettingsStore::Save() {
+  if (_blocked) return false;
+  if (_lock.Acquire(kLockPatienceMs) == FileLock::Outcome::Busy) {
+    if (!_saveWarned) Warn("is being saved by another copy of the game; this change is kept in memory and saved with the next one");
+    _saveWarned = true;
+    return false;
   }
-  // Even a failed write may have changed the backup copy.
-  if (_afterDiskChange) _afterDiskChange();
-  return written;
+  Base base = ReadBase(true);
+  std::map<std::string, int> merged = base.values;
+  for (const std::string& key : _pending) merged[key] = _values[key];
+  bool ok = !_blocked;
+  std::string why;
+  if (ok && !(base.mainGood && merged == base.values)) {
+    // The file being replaced is the last good one: it becomes the copy, written whole like it.
+    if (base.mainGood) WriteFileAtomically(_path + ".bak", FormatSettingsText(base.values));
+    ok = WriteFileAtomically(_path, FormatSettingsText(merged), &why);
+    // Even a failed write may have changed the backup copy.
+    DiskChanged();
+  }
+  _lock.Release();
+  if (!ok) {
+    if (!_saveWarned && !_blocked) Warn("could not be saved (" + why + "); the values are kept for this run");
+    _saveWarned = true;
+    return false;
+  }
+  _values = std::move(merged);
+  _pending.clear();
+  return true;
 }
 
 int FileSettingsStore::GetInt(const std::string& key, int defaultValue) const {
@@ -235,12 +206,11 @@ int FileSettingsStore::GetInt(const std::string& key, int defaultValue) const {
 }
 
 void FileSettingsStore::SetInt(const std::string& key, int value) {
+  auto it = _values.find(key);
+  if (it != _values.end() && it->second == value && !_pending.count(key)) return;  // already on disk
   _values[key] = value;
-  if (_hasDiskFile && _diskValues == _values) return;  // already on disk
-  if (!WriteToDisk() && !_writeWarned) {
-    _writeWarned = true;
-    _log.Warning("Settings could not be saved to '" + _path + "'; the values are kept for this run only");
-  }
+  _pending.insert(key);
+  Save();
 }
 
 bool FileSettingsStore::HasKey(const std::string& key) const { return _values.count(key) != 0; }

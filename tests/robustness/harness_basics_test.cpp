@@ -13,6 +13,7 @@
 #include "platform/audio.h"
 #include "platform/graphic.h"
 #include "platform/input.h"
+#include "platform/settings_text.h"
 #include "platform/ui.h"
 #include "screens/ui_kit.h"
 #include "testing/game_harness.h"
@@ -193,7 +194,7 @@ TEST(HarnessSettingsFile, TheRealFileStoreIsUsedWhenAFileIsGiven) {
   }
   std::ifstream in(file);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text, "Music=0\nSelectedIcon=3\nSound=0\n");
+  EXPECT_EQ(platform::ReadSettingsText(text).values, (std::map<std::string, int>{{"Music", 0}, {"SelectedIcon", 3}, {"Sound", 0}}));
   std::filesystem::remove_all(pattern);
 }
 

@@ -1,14 +1,22 @@
-// The settings file: atomic replacement, a backup of the last good file, and bad files survived.
+// The settings file: atomic replacement, a backup copy of the last good file, a check line that
+// tells a damaged file, damaged files set aside without losing a readable value, and two copies
+// of the game that take turns at the file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
 
@@ -18,6 +26,7 @@ namespace fs = std::filesystem;
 using platform::FileSettingsStore;
 using platform::Log;
 using platform::LogLevel;
+using Values = std::map<std::string, int>;
 
 class SettingsFile : public ::testing::Test {
  protected:
@@ -29,8 +38,8 @@ class SettingsFile : public ::testing::Test {
   }
   void TearDown() override {
     std::error_code ec;
-    fs::permissions(dir, fs::perms::owner_all, ec);
     fs::remove_all(dir, ec);
+    fs::remove(dir, ec);
   }
   static void Write(const std::string& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
@@ -41,10 +50,20 @@ class SettingsFile : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   int Warnings() const {
     int n = 0;
     for (const auto& l : log.Lines()) n += l.level == LogLevel::Warning;
     return n;
+  }
+  Values Reload() {
+    Log quiet;
+    return FileSettingsStore(path, quiet).All();
   }
   fs::path dir;
   std::string path;
@@ -59,92 +78,189 @@ TEST_F(SettingsFile, ValuesWrittenAreReadBackByTheNextRunWithoutWarnings) {
     store.SetInt("SelectedIcon", 3);
   }
   FileSettingsStore again(path, log);
-  EXPECT_EQ(again.GetInt("Music", 1), 0);
-  EXPECT_EQ(again.GetInt("SelectedIcon", 0), 3);
-  EXPECT_EQ(Read(path), "Music=0\nSelectedIcon=3\n");
+  EXPECT_EQ(again.All(), (Values{{"Music", 0}, {"SelectedIcon", 3}}));
+  EXPECT_EQ(Read(path), platform::FormatSettingsText({{"Music", 0}, {"SelectedIcon", 3}}));
   EXPECT_EQ(Warnings(), 0);
-  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"settings.txt", "settings.txt.bak", "settings.txt.lock"}));
 }
 
-TEST_F(SettingsFile, EachWriteKeepsThePreviousGoodFileAsTheBackup) {
+TEST_F(SettingsFile, EachWriteKeepsThePreviousGoodFileAsACopyOfItsOwn) {
   FileSettingsStore store(path, log);
   store.SetInt("Sound", 1);
   store.SetInt("Sound", 0);
-  EXPECT_EQ(Read(path + ".bak"), "Sound=1\n");
-  EXPECT_EQ(Read(path), "Sound=0\n");
+  EXPECT_EQ(Read(path + ".bak"), platform::FormatSettingsText({{"Sound", 1}}));
+  EXPECT_EQ(Read(path), platform::FormatSettingsText({{"Sound", 0}}));
+  // A copy, not a second name for the file: a writer of the one never changes the other.
+  struct stat mainStat {}, copyStat {};
+  ASSERT_EQ(::stat(path.c_str(), &mainStat), 0);
+  ASSERT_EQ(::stat((path + ".bak").c_str(), &copyStat), 0);
+  EXPECT_NE(mainStat.st_ino, copyStat.st_ino);
+  EXPECT_EQ(mainStat.st_nlink, 1u);
 }
 
-TEST_F(SettingsFile, AHalfWrittenTemporaryFileFromACrashBeforeTheRenameKeepsTheOldValues) {
+TEST_F(SettingsFile, AFileWrittenBeforeFilesWereCheckedLoadsAsBefore) {
   Write(path, "Music=0\naddTutorial=1\n");
-  Write(path + ".tmp", "Music=1\naddTu");  // the crash came in the middle of the new file
   FileSettingsStore store(path, log);
-  EXPECT_EQ(store.GetInt("Music", 1), 0);
-  EXPECT_EQ(store.GetInt("addTutorial", 0), 1);
+  EXPECT_EQ(store.All(), (Values{{"Music", 0}, {"addTutorial", 1}}));
   EXPECT_EQ(Warnings(), 0);
-  // The next write goes through as usual.
-  store.SetInt("Music", 1);
-  FileSettingsStore again(path, log);
-  EXPECT_EQ(again.GetInt("Music", 0), 1);
-  EXPECT_EQ(again.GetInt("addTutorial", 0), 1);
+  store.SetInt("Sound", 1);
+  EXPECT_EQ(Reload(), (Values{{"Music", 0}, {"Sound", 1}, {"addTutorial", 1}}));
+  EXPECT_EQ(Read(path + ".bak"), platform::FormatSettingsText({{"Music", 0}, {"addTutorial", 1}}));
 }
 
-TEST_F(SettingsFile, AGarbageLineIsSkippedWithOneWarningAndTheOtherLinesAreKept) {
-  Write(path, "Music=0\n%%garbage%%\nSound=1\n");
+TEST_F(SettingsFile, TemporariesLeftByACrashAreSweptAndAnythingElseAtTheirNamesIsSteppedAround) {
+  Write(path, platform::FormatSettingsText({{"Music", 0}, {"addTutorial", 1}}));
+  Write(path + ".tmp.Xy12ab", "Music=1\naddTu");  // the crash came in the middle of the new file
+  Write(path + ".tmp", "Music=1\n");             // as an earlier version named its temporary
+  fs::create_directory(path + ".bak.tmp");       // a folder where an earlier version's went
+  fs::create_directory(path + ".tmp.Folder");
   FileSettingsStore store(path, log);
-  EXPECT_EQ(store.GetInt("Music", 1), 0);
-  EXPECT_EQ(store.GetInt("Sound", 0), 1);
-  EXPECT_EQ(store.All().size(), 2u);
-  EXPECT_EQ(Warnings(), 1);
+  EXPECT_EQ(store.All(), (Values{{"Music", 0}, {"addTutorial", 1}}));
+  store.SetInt("Music", 1);
+  store.SetInt("Sound", 0);
+  EXPECT_EQ(Warnings(), 0);
+  EXPECT_EQ(Reload(), (Values{{"Music", 1}, {"Sound", 0}, {"addTutorial", 1}}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"settings.txt", "settings.txt.bak", "settings.txt.bak.tmp",
+                                               "settings.txt.lock", "settings.txt.tmp.Folder"}));
 }
 
-struct BadFileCase {
+// --- damaged files ---
+
+const Values kSaved = {{"Music", 0}, {"SelectedIcon", 4}, {"Sound", 1}, {"addTutorial", 1}};
+const Values kCopy = {{"Music", 1}, {"SelectedIcon", 2}, {"Sound", 0}, {"addTutorial", 0}, {"divTutorial", 1}};
+
+struct Damage {
   const char* name;
-  bool unreadable;     // a directory where the file should be: cannot be read even by root
-  const char* text;    // otherwise the file's contents
-  bool withBackup;
+  std::function<void(const std::string& path)> make;  // lays the damaged file at `path`
+  Values expected;                                      // what the store must load, beside kCopy
+  bool keptAside = true;                                // the damaged bytes lie in a .bad file
 };
 
-class BadSettingsFile : public SettingsFile, public ::testing::WithParamInterface<BadFileCase> {};
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
-TEST_P(BadSettingsFile, IsMovedAsideNeverOverwrittenAndTheBackupOrTheDefaultsAreUsedWithOneWarning) {
-  const BadFileCase c = GetParam();
-  if (c.unreadable) {
-    fs::create_directory(path);
-    Write(path + "/marker", "mine");
-  } else {
-    Write(path, c.text);
-  }
-  if (c.withBackup) Write(path + ".bak", "Music=0\nSelectedIcon=4\n");
+std::string Saved() { return platform::FormatSettingsText(kSaved); }
+
+class DamagedFile : public SettingsFile, public ::testing::WithParamInterface<Damage> {};
+
+// Whatever happened to the file, every value a readable line holds is kept, every other key
+// comes from the whole copy, the damaged bytes are kept aside for a grown-up, the copy is never
+// replaced by them, and the game says so once.
+TEST_P(DamagedFile, IsSetAsideWholeAndNoReadableValueIsLost) {
+  const std::string copyBytes = platform::FormatSettingsText(kCopy);
+  Write(path + ".bak", copyBytes);
+  GetParam().make(path);
+  std::string damaged;
+  if (fs::is_regular_file(fs::symlink_status(path))) damaged = Read(path);
 
   FileSettingsStore store(path, log);
+  EXPECT_EQ(store.All(), GetParam().expected);
   EXPECT_EQ(Warnings(), 1);
-  EXPECT_EQ(store.GetInt("Music", 1), c.withBackup ? 0 : 1);
-  EXPECT_EQ(store.GetInt("SelectedIcon", 0), c.withBackup ? 4 : 0);
+  if (GetParam().keptAside) {
+    ASSERT_TRUE(fs::exists(fs::symlink_status(path + ".bad")));
+    if (!damaged.empty()) {
+      EXPECT_EQ(Read(path + ".bad"), damaged);
+    }
+  }
+  // The values came back into a good file at once, and the copy is still the good one.
+  EXPECT_EQ(Reload(), GetParam().expected);
+  EXPECT_EQ(Read(path + ".bak"), copyBytes);
 
-  // The bad file lies aside, untouched, and a write does not go over it.
-  ASSERT_TRUE(fs::exists(path + ".bad"));
-  if (c.unreadable)
-    EXPECT_EQ(Read(path + ".bad/marker"), "mine");
-  else
-    EXPECT_EQ(Read(path + ".bad"), c.text);
-  store.SetInt("Sound", 0);
+  store.SetInt("compTutorial", 1);
+  store.SetInt("compTutorial", 0);
+  Values after = GetParam().expected;
+  after["compTutorial"] = 0;
+  EXPECT_EQ(Reload(), after);
   EXPECT_EQ(Warnings(), 1);
-  if (c.unreadable)
-    EXPECT_EQ(Read(path + ".bad/marker"), "mine");
-  else
-    EXPECT_EQ(Read(path + ".bad"), c.text);
-  FileSettingsStore again(path, log);
-  EXPECT_EQ(again.GetInt("Sound", 1), 0);
-  EXPECT_EQ(again.GetInt("Music", 1), c.withBackup ? 0 : 1);
+  if (GetParam().keptAside && !damaged.empty()) {
+    EXPECT_EQ(Read(path + ".bad"), damaged);
+  }
+}
+
+Values WithCopyFor(Values values) {
+  for (const auto& [key, value] : kCopy) values.try_emplace(key, value);
+  return values;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, BadSettingsFile,
-    ::testing::Values(BadFileCase{"UnreadableWithBackup", true, "", true},
-                      BadFileCase{"UnreadableWithoutBackup", true, "", false},
-                      BadFileCase{"BinaryWithBackup", false, "\x01\x02\x00\xff\xfe", true},
-                      BadFileCase{"NoLineParsesWithoutBackup", false, "<<<<<<<\n>>>>>>>\n", false}),
-    [](const ::testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
+    Cases, DamagedFile,
+    ::testing::Values(
+        Damage{"CutShortAtALineEnd",
+               [](const std::string& p) {
+                 const std::string s = Saved();
+                 std::ofstream(p, std::ios::binary) << s.substr(0, s.find("Sound="));
+               },
+               WithCopyFor({{"Music", 0}, {"SelectedIcon", 4}})},
+        Damage{"CutShortInTheMiddleOfAValue",
+               [](const std::string& p) {
+                 const std::string s = platform::FormatSettingsText({{"Music", 0}, {"SelectedIcon", 14}});
+                 std::ofstream(p, std::ios::binary) << s.substr(0, s.find("SelectedIcon=1") + 14);
+               },
+               WithCopyFor({{"Music", 0}})},
+        Damage{"AFlippedBitInAKey",
+               [](const std::string& p) {
+                 std::string s = Saved();
+                 s[s.find("Sound")] ^= 0x20;  // "sound": a key the game does not know
+                 std::ofstream(p, std::ios::binary) << s;
+               },
+               WithCopyFor({{"Music", 0}, {"SelectedIcon", 4}, {"sound", 1}, {"addTutorial", 1}})},
+        Damage{"AFlippedBitThatSpoilsALine",
+               [](const std::string& p) {
+                 std::string s = Saved();
+                 s[s.find("=4")] ^= 0x01;  // "SelectedIcon<4"
+                 std::ofstream(p, std::ios::binary) << s;
+               },
+               WithCopyFor({{"Music", 0}, {"Sound", 1}, {"addTutorial", 1}})},
+        Damage{"AControlByteInALine",
+               [](const std::string& p) {
+                 std::string s = Saved();
+                 s[s.find("Music") + 1] = '\x15';
+                 std::ofstream(p, std::ios::binary) << s;
+               },
+               WithCopyFor({{"SelectedIcon", 4}, {"Sound", 1}, {"addTutorial", 1}})},
+        Damage{"AGarbageLineInAnOldFile",
+               [](const std::string& p) { std::ofstream(p, std::ios::binary) << "Music=0\n%%garbage%%\nSound=1\n"; },
+               WithCopyFor({{"Music", 0}, {"Sound", 1}})},
+        Damage{"NoLineReads", [](const std::string& p) { std::ofstream(p, std::ios::binary) << "<<<<<<<\n>>>>>>>\n"; },
+               kCopy},
+        Damage{"Binary", [](const std::string& p) { std::ofstream(p, std::ios::binary) << std::string("\x01\x02\x00\xff\xfe", 5); },
+               kCopy},
+        Damage{"AFolderInItsPlace",
+               [](const std::string& p) {
+                 fs::create_directory(p);
+                 std::ofstream(p + "/marker") << "mine";
+               },
+               kCopy},
+        Damage{"AFifoInItsPlace", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, kCopy},
+        Damage{"ALinkToEndlessZeros", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, kCopy},
+        Damage{"FarTooLarge",
+               [](const std::string& p) {
+                 const int fd = ::open(p.c_str(), O_CREAT | O_WRONLY, 0600);
+                 ASSERT_EQ(::ftruncate(fd, 2LL * 1024 * 1024 * 1024), 0);  // sparse: costs no disk
+                 ::close(fd);
+               },
+               kCopy},
+        Damage{"BlankBesideACopy", [](const std::string& p) { std::ofstream(p, std::ios::binary) << "\n\n"; }, kCopy,
+               false}),
+    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFile, ADamagedFileBesideNoCopyKeepsItsReadableValuesAndAnEmptyOneIsAFirstRun) {
+  std::string s = Saved();
+  s[s.find("=4")] ^= 0x01;
+  Write(path, s);
+  {
+    FileSettingsStore store(path, log);
+    EXPECT_EQ(store.All(), (Values{{"Music", 0}, {"Sound", 1}, {"addTutorial", 1}}));
+    EXPECT_EQ(Warnings(), 1);
+    EXPECT_EQ(Read(path + ".bad"), s);
+  }
+  fs::remove_all(dir);
+  fs::create_directory(dir);
+  Write(path, "");
+  log.Clear();
+  FileSettingsStore fresh(path, log);
+  EXPECT_TRUE(fresh.All().empty());
+  EXPECT_EQ(Warnings(), 0);
+}
 
 TEST_F(SettingsFile, ASecondBadFileIsMovedAsideWithoutReplacingTheFirst) {
   Write(path + ".bad", "the first bad file");
@@ -178,49 +294,113 @@ TEST_F(SettingsFile, TheDiskChangeHookRunsAfterEachChangeOnDiskWithTheNewFileInP
   EXPECT_TRUE(fs::exists(path + ".bad"));
 }
 
-struct FailedWriteCase {
-  const char* name;
-  void (*block)(const fs::path& dir, const std::string& path);
-};
-
-class FailedWrite : public SettingsFile, public ::testing::WithParamInterface<FailedWriteCase> {};
-
-TEST_P(FailedWrite, KeepsTheValueInMemoryAndWarnsOnce) {
-  Write(path, "Music=1\n");
+// Every name aside is taken, so the bad file cannot be moved: for root as for anyone, it is
+// never written over, and the game says so once however often it tries to save.
+TEST_F(SettingsFile, ABadFileThatCannotBeMovedAsideIsNeverWrittenOverAndWarnsOnce) {
+  Write(path + ".bad", "taken");
+  for (int i = 1; i < 1000; ++i) Write(path + ".bad." + std::to_string(i), "taken");
+  Write(path, "Music=0\n%%garbage%%\n");
   FileSettingsStore store(path, log);
-  GetParam().block(dir, path);
-  if (::access(dir.c_str(), W_OK) == 0 && std::string(GetParam().name) == "ReadOnlyFolder")
-    GTEST_SKIP() << "running as a user who may write into read-only folders";
+  store.SetInt("Music", 1);
+  store.SetInt("Sound", 0);
+  EXPECT_EQ(store.GetInt("Music", 0), 1);
+  EXPECT_EQ(Warnings(), 1);
+  EXPECT_EQ(Read(path), "Music=0\n%%garbage%%\n");
+}
+
+// --- writes that cannot be made ---
+
+TEST_F(SettingsFile, AFolderThatBecomesAFileKeepsTheValuesInMemoryAndWarnsOnce) {
+  Write(path, platform::FormatSettingsText({{"Music", 1}}));
+  FileSettingsStore store(path, log);
+  // A file in place of the folder: no write can land, for root as for anyone.
+  fs::remove_all(dir);
+  Write(dir.string(), "not a folder");
   store.SetInt("Music", 0);
   store.SetInt("Sound", 0);
   EXPECT_EQ(store.GetInt("Music", 1), 0);
   EXPECT_EQ(store.GetInt("Sound", 1), 0);
+  EXPECT_FALSE(store.Saved());
   EXPECT_EQ(Warnings(), 1);
-  EXPECT_EQ(Read(path), "Music=1\n");  // the old file is whole
+  EXPECT_EQ(Read(dir.string()), "not a folder");
 }
+
+// --- two copies of the game ---
+
+TEST_F(SettingsFile, TwoCopiesOfTheGameSavingInTurnKeepEachOthersValues) {
+  FileSettingsStore first(path, log);
+  FileSettingsStore second(path, log);
+  first.SetInt("Music", 0);
+  second.SetInt("SelectedIcon", 3);  // the second copy still holds Music as it found it
+  first.SetInt("addTutorial", 1);
+  EXPECT_EQ(Reload(), (Values{{"Music", 0}, {"SelectedIcon", 3}, {"addTutorial", 1}}));
+  EXPECT_EQ(Warnings(), 0);
+}
+
+TEST_F(SettingsFile, ACopyThatCannotGetTheLockKeepsItsChangeInMemoryAndSavesItLater) {
+  FileSettingsStore store(path, log);
+  store.SetInt("Music", 0);
+  {
+    platform::FileLock other(path + ".lock");
+    ASSERT_EQ(other.Acquire(0), platform::FileLock::Outcome::Held);
+    store.SetInt("Sound", 0);
+    EXPECT_FALSE(store.Saved());
+    EXPECT_EQ(store.GetInt("Sound", 1), 0);
+    EXPECT_EQ(Warnings(), 1);
+    EXPECT_EQ(Reload(), (Values{{"Music", 0}})) << "nothing written while another holds the lock";
+  }
+  store.SetInt("SelectedIcon", 2);
+  EXPECT_TRUE(store.Saved());
+  EXPECT_EQ(Reload(), (Values{{"Music", 0}, {"SelectedIcon", 2}, {"Sound", 0}}));
+}
+
+TEST_F(SettingsFile, AChangeStillWaitingIsSavedWhenTheStoreCloses) {
+  {
+    FileSettingsStore store(path, log);
+    platform::FileLock other(path + ".lock");
+    ASSERT_EQ(other.Acquire(0), platform::FileLock::Outcome::Held);
+    store.SetInt("Music", 0);
+    EXPECT_FALSE(store.Saved());
+  }
+  EXPECT_EQ(Reload(), (Values{{"Music", 0}}));
+}
+
+// --- the text ---
+
+struct TextCase {
+  const char* name;
+  std::string text;
+  Values values;
+  int badLines;
+  bool checkFailed;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsTextReads : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(SettingsTextReads, TheValuesAndWhatIsWrong) {
+  const platform::SettingsText read = platform::ReadSettingsText(GetParam().text);
+  EXPECT_EQ(read.values, GetParam().values);
+  EXPECT_EQ(read.badLines, GetParam().badLines);
+  EXPECT_EQ(read.checkFailed, GetParam().checkFailed);
+}
+
+std::string Checked() { return platform::FormatSettingsText({{"a", 1}, {"b", -2}}); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FailedWrite,
+    Cases, SettingsTextReads,
     ::testing::Values(
-        FailedWriteCase{"ReadOnlyFolder",
-                        [](const fs::path& d, const std::string&) {
-                          fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
-                        }},
-        // Something in the way of the temporary file: fails for every user, root included.
-        FailedWriteCase{"TemporaryFileBlocked",
-                        [](const fs::path&, const std::string& p) { fs::create_directory(p + ".tmp"); }}),
-    [](const ::testing::TestParamInfo<FailedWriteCase>& info) { return info.param.name; });
-
-TEST(SettingsText, ParsesKeyValueLinesAndCountsTheBadOnes) {
-  std::map<std::string, int> out;
-  int bad = 0;
-  EXPECT_TRUE(platform::ParseSettingsText("a=1\r\n b = -2 \n\nnot a line\nc=x\n", out, bad));
-  EXPECT_EQ(out, (std::map<std::string, int>{{"a", 1}, {"b", -2}}));
-  EXPECT_EQ(bad, 2);
-  EXPECT_TRUE(platform::ParseSettingsText("", out, bad));
-  EXPECT_TRUE(out.empty());
-  EXPECT_FALSE(platform::ParseSettingsText("junk\nmore junk\n", out, bad));
-  EXPECT_EQ(platform::FormatSettingsText({{"b", 2}, {"a", 1}}), "a=1\nb=2\n");
-}
+        TextCase{"AsWritten", Checked(), {{"a", 1}, {"b", -2}}, 0, false},
+        TextCase{"OldKeyValueLines", "a=1\r\n b = -2 \n\n# a note\nnot a line\nc=x\n", {{"a", 1}, {"b", -2}}, 2, false},
+        TextCase{"Empty", "", {}, 0, false},
+        TextCase{"CutBeforeTheCheck", Checked().substr(0, Checked().find("# check")), {{"a", 1}, {"b", -2}}, 0, true},
+        TextCase{"CutInTheLastValue", Checked().substr(0, Checked().find("-2") + 1), {{"a", 1}}, 1, true},
+        TextCase{"AValueChanged", [] { std::string s = Checked(); s[s.find("=1") + 1] = '7'; return s; }(),
+                 {{"a", 7}, {"b", -2}}, 0, true},
+        TextCase{"ALineAddedAfterTheCheck", Checked() + "c=3\n", {{"a", 1}, {"b", -2}, {"c", 3}}, 0, true},
+        TextCase{"TheCheckWithoutItsLineEnd", Checked().substr(0, Checked().size() - 1), {{"a", 1}, {"b", -2}}, 0,
+                 false}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

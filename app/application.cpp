@@ -6,7 +6,9 @@
 #include <memory>
 #include <system_error>
 
+#include "app/data_folder.h"
 #include "platform/draw_list.h"
+#include "platform/format.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_platform_facts.h"
@@ -37,22 +39,12 @@ std::string SettingsSummary(const platform::SettingsStore& store) {
   return text.empty() ? "(none)" : text;
 }
 
-// Opens the settings file in the data folder (made if missing); stays in memory when there is none.
+// Opens the settings file in the prepared data folder; without one the settings stay in memory.
 // The folder also keeps the rasterised pictures for the next start.
-void OpenSettings(platform::World& world, platform::sdl::SdlHost& host, const CommandLineOptions& options) {
-  std::string folder = options.dataDir ? *options.dataDir : platform::sdl::PreferencesFolder();
-  if (folder.empty()) {
-    world.GetLog().Warning("No preferences folder: settings are kept for this run only");
-    return;
-  }
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (!std::filesystem::is_directory(folder, ec)) {
-    world.GetLog().Warning("Settings folder '" + folder + "' cannot be made: settings are kept for this run only");
-    return;
-  }
-  host.SetPictureCache((std::filesystem::path(folder) / "pictures").string());
-  std::string path = (std::filesystem::path(folder) / "settings.txt").string();
+void OpenSettings(platform::World& world, platform::sdl::SdlHost& host, const DataFolder& data) {
+  if (data.folder.empty()) return;
+  host.SetPictureCache((std::filesystem::path(data.folder) / "pictures").string());
+  std::string path = (std::filesystem::path(data.folder) / "settings.txt").string();
   world.ReplaceSettings(std::make_unique<platform::FileSettingsStore>(path, world.GetLog()));
   world.GetLog().Info("Settings file: " + path);
   world.GetLog().Info("Settings read: " + SettingsSummary(world.Settings()));
@@ -146,6 +138,10 @@ int RunWindow(platform::World& world, platform::sdl::SdlHost& host, const Comman
 }  // namespace
 
 int RunApplication(const CommandLineOptions& options) {
+  // Said before anything else, so that it is the first line a parent sees.
+  const DataFolder data =
+      PrepareDataFolder(options.dataDir, options.dataDir ? std::string() : platform::sdl::PreferencesFolder());
+  if (!data.warning.empty()) std::fprintf(stderr, "warning: %s\n", data.warning.c_str());
   const bool screenshot = !options.screenshot.empty();
   platform::sdl::SdlHost host;
   platform::sdl::HostOptions hostOptions;
@@ -181,8 +177,9 @@ int RunApplication(const CommandLineOptions& options) {
   log.SetKeep(false);  // a long session would otherwise keep every line
   const bool verbose = options.verbose;
   log.sink = [verbose](const platform::LogLine& line) {
-    if (line.level == platform::LogLevel::Warning) std::fprintf(stderr, "warning: %s\n", line.text.c_str());
-    else if (verbose) std::fprintf(stderr, "info: %s\n", line.text.c_str());
+    const std::string text = platform::OneLine(line.text);
+    if (line.level == platform::LogLevel::Warning) std::fprintf(stderr, "warning: %s\n", text.c_str());
+    else if (verbose) std::fprintf(stderr, "info: %s\n", text.c_str());
   };
   host.SetLog(&log);
   if (speech) speech->SetLog(&log);
@@ -192,7 +189,7 @@ int RunApplication(const CommandLineOptions& options) {
   else
     host.Font().Open(assets, &log);
   log.Info("Renderer: " + host.RendererName() + ", culture " + world.CultureName());
-  OpenSettings(world, host, options);
+  OpenSettings(world, host, data);
 
   GameConfig config;
   config.rhythm = options.rhythm;
@@ -200,11 +197,6 @@ int RunApplication(const CommandLineOptions& options) {
 #ifndef NDEBUG
   RegisterDebugScreens(world.Screens());
 #endif
-  if (options.screen != "MainMenu" && !(screenshot && options.screen == kStartupScreenName) &&
-      !world.Screens().Has(options.screen)) {
-    std::fprintf(stderr, "numberpath: unknown screen '%s' for --screen (try MainMenu or Startup)\n", options.screen.c_str());
-    return 2;
-  }
   world.LoadFirstScreen(BuildStartupScreen);
 
   int code = screenshot ? RunScreenshot(world, host, options) : RunWindow(world, host, options);

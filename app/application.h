@@ -8,8 +8,8 @@
 
 namespace game {
 
-// Runs the game with parsed options; returns the process exit code (0, 1 on a failure to start
-// or to write the screenshot, 2 on an unknown screen name).
+// Runs the game with checked options; returns the process exit code (0, or 1 on a failure to
+// start or to write the screenshot).
 int RunApplication(const CommandLineOptions& options);
 
 }  // namespace game

@@ -1,5 +1,10 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+
+#include "platform/format.h"
+#include "screens/screen_names.h"
+
 namespace game {
 
 namespace {
@@ -23,12 +28,14 @@ bool ParseUnsigned(std::string_view text, uint64_t limit, uint64_t& out) {
   return true;
 }
 
-std::string Quoted(std::string_view text) {
-  std::string out = "'";
-  // Keep the error on one line whatever the argument holds.
-  for (char c : text) out += (c == '\n' || c == '\r') ? ' ' : c;
-  out += "'";
-  return out;
+// The value as the error shows it: quoted, on one line whatever it holds.
+std::string Quoted(std::string_view text) { return "'" + platform::OneLine(text) + "'"; }
+
+bool KnownScreen(std::string_view name) {
+#ifndef NDEBUG
+  if (std::find(kDebugScreenNames.begin(), kDebugScreenNames.end(), name) != kDebugScreenNames.end()) return true;
+#endif
+  return std::find(kGameScreenNames.begin(), kGameScreenNames.end(), name) != kGameScreenNames.end();
 }
 
 bool ValidCultureName(std::string_view name) {
@@ -182,6 +189,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string_view>& args) {
   if (afterGiven && o.screenshot.empty()) return Fail("--after needs --screenshot");
   if (o.exitAfterFirstFrame && !o.screenshot.empty())
     return Fail("--exit-after-first-frame and --screenshot exclude each other");
+  // The start-up screen is never opened by name; only a screenshot may show it.
+  if (!KnownScreen(o.screen) && !(o.screen == kStartupScreenName && !o.screenshot.empty()))
+    return Fail("unknown screen " + Quoted(o.screen) + " for --screen (try MainMenu, or Startup with --screenshot)");
   result.ok = true;
   return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The numberpath command line: a pure parse of argv into options, or a one-line error.
+// The numberpath command line: a pure parse of argv into options, checked whole (the screen name
+// included) before the game touches anything, or a one-line error.
 
 #include <cstdint>
 #include <optional>
@@ -35,7 +36,8 @@ struct CommandLineResult {
   std::string error;  // one line, without a trailing newline, when !ok
 };
 
-// Parses the arguments after the program name. Never exits, throws or touches global state.
+// Parses and checks the arguments after the program name. Never exits, throws, touches a file or
+// global state.
 CommandLineResult ParseCommandLine(const std::vector<std::string_view>& args);
 // The same for main's argc/argv (argv[0] is the program name and is skipped).
 CommandLineResult ParseCommandLine(int argc, const char* const* argv);

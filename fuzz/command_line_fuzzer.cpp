@@ -1,6 +1,7 @@
-// Any bytes as the arguments of numberpath (split at NUL bytes): the parser never crashes, answers
-// either with options the game can start with or with one line of error, and the small parsers it
-// is built from agree with a plain reading of their input.
+// Any bytes as the arguments of numberpath (split at NUL bytes), through the whole check that runs
+// before the game touches anything: it never crashes, answers either with options the game can
+// start with (a screen it has among them) or with one line of error that holds no control byte,
+// and the small parsers it is built from agree with a plain reading of their input.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "screens/screen_names.h"
 
 namespace {
 
@@ -76,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!result.ok) {
     // One line that names the program, and nothing else decided.
     Check(!result.error.empty());
-    Check(result.error.find('\n') == std::string::npos && result.error.find('\r') == std::string::npos);
+    for (char c : result.error) Check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
     Check(result.error.rfind("numberpath: ", 0) == 0);
   } else {
     const game::CommandLineOptions& o = result.options;
@@ -85,7 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check((o.windowWidth == 0) == (o.windowHeight == 0));
     Check(o.windowWidth >= 0 && o.windowWidth <= 16384 && o.windowHeight >= 0 && o.windowHeight <= 16384);
     Check(o.after >= 0 && o.after <= 3600);
-    Check(!o.screen.empty());
+    bool known = o.screen == game::kStartupScreenName && !o.screenshot.empty();
+    for (std::string_view name : game::kGameScreenNames) known = known || o.screen == name;
+    Check(known);
     if (o.culture) Check(!o.culture->empty());
     if (o.dataDir) Check(!o.dataDir->empty());
     Check(!(o.exitAfterFirstFrame && !o.screenshot.empty()));

@@ -2,6 +2,7 @@
 // Text for diagnostic lines and labels, as the game writes its numbers.
 
 #include <string>
+#include <string_view>
 
 #include "platform/math.h"
 
@@ -13,6 +14,9 @@ std::string FormatFloat(float v);
 std::string FormatVec2(Vec2 v);
 // "True" / "False".
 inline std::string FormatBool(bool b) { return b ? "True" : "False"; }
+// `text` on one line for the log or an error: control bytes and backslashes written as escapes
+// ("\n", "\t", "\x1b", "\\"), everything else as it is.
+std::string OneLine(std::string_view text);
 // Parses a whole decimal integer (optional sign, digits only, no spaces); false otherwise.
 bool ParseInt(const std::string& text, int& out);
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -21,6 +22,12 @@ class ScreenRegistry {
     return it == _builders.end() ? nullptr : &it->second;
   }
   bool Has(std::string_view name) const { return Find(name) != nullptr; }
+  // Every registered name, in order.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : _builders) names.push_back(entry.first);
+    return names;
+  }
 
  private:
   std::map<std::string, ScreenBuilder> _builders;

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -35,9 +38,13 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
-// Runs the binary with the arguments; no display and no sound card are needed.
+// Exit code of a child whose preparation (`inChild`) could not be made: the test is skipped.
+constexpr int kCannotPrepare = 77;
+
+// Runs the binary with the arguments; no display and no sound card are needed. `inChild` runs in
+// the child before the binary starts (false: it could not prepare what the run needs).
 RunResult RunGame(const std::vector<std::string>& args, const char* audioDriver = "dummy",
-                  const char* binary = NUMBERPATH_BINARY) {
+                  const char* binary = NUMBERPATH_BINARY, const std::function<bool()>& inChild = {}) {
   static int counter = 0;
   fs::path dir = fs::path(testing::TempDir()) / ("numberpath-run-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
   fs::create_directories(dir);
@@ -51,6 +58,7 @@ RunResult RunGame(const std::vector<std::string>& args, const char* audioDriver 
     setenv("SDL_AUDIODRIVER", audioDriver, 1);
     // The window runs on SDL's display-less driver here; screenshots pick it by themselves.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (inChild && !inChild()) _exit(kCannotPrepare);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -141,7 +149,10 @@ INSTANTIATE_TEST_SUITE_P(BadOptions, BinaryRejects,
                                          BadRun{{"--window", "0x0"}, "--window"},
                                          BadRun{{"--screenshot", "x.png", "--after", "-1"}, "--after"},
                                          BadRun{{"--seed", "x"}, "--seed"}, BadRun{{"--culture"}, "--culture"},
-                                         BadRun{{"--screenshot", "x.png", "--screen", "NoSuchScreen"}, "NoSuchScreen"}),
+                                         BadRun{{"--screenshot", "x.png", "--screen", "NoSuchScreen"}, "NoSuchScreen"},
+                                         BadRun{{"--screen", "Bo\ngus"}, "'Bo\\ngus'"},
+                                         BadRun{{"--screen", "Startup"}, "Startup with --screenshot"},
+                                         BadRun{{"--rhythm", "\x1b[2J"}, "'\\x1b[2J'"}),
                          [](const testing::TestParamInfo<BadRun>& info) { return "Case" + std::to_string(info.index); });
 
 #ifdef NDEBUG
@@ -329,5 +340,87 @@ TEST(Binary, AScreenshotThatCannotBeWrittenFailsWithOneLine) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("/nonexistent-folder/x.png"), std::string::npos) << r.err;
 }
+
+// Nothing is made, opened or set aside before the whole command line has been checked.
+TEST(Binary, ARefusedCommandLineTouchesNothing) {
+  const fs::path dir = TempFolder("refused");
+  { std::ofstream(dir / "settings.txt") << "Music=0\n%%damaged%%\n"; }
+  for (const std::vector<std::string>& tail :
+       {std::vector<std::string>{"--screen", "Bogus"}, std::vector<std::string>{"--rhythm", "bogus"},
+        std::vector<std::string>{"--after", "2"}}) {
+    std::vector<std::string> args = {"--data-dir", (dir / "fresh").string()};
+    args.insert(args.end(), tail.begin(), tail.end());
+    RunResult r = RunGame(args);
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "fresh")) << tail[0] << ": the data folder was made";
+    args[1] = dir.string();
+    r = RunGame(args);
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(ReadFile(dir / "settings.txt"), "Music=0\n%%damaged%%\n") << tail[0];
+    EXPECT_FALSE(fs::exists(dir / "settings.txt.bad")) << tail[0] << ": the settings were opened";
+    EXPECT_FALSE(fs::exists(dir / "pictures")) << tail[0];
+  }
+}
+
+struct UnusableFolder {
+  const char* name;
+  // Makes the folder unusable (in the child, for a mount) and gives the --data-dir to pass.
+  std::function<std::string(const fs::path& scratch)> make;
+  std::function<bool(const fs::path& scratch)> inChild;
+};
+
+void PrintTo(const UnusableFolder& u, std::ostream* os) { *os << u.name; }
+
+class BinaryDataFolder : public testing::TestWithParam<UnusableFolder> {};
+
+// A folder the game cannot write to, for root as for anyone: the game plays all the same, with
+// its settings in memory, and the first line a parent sees says so.
+TEST_P(BinaryDataFolder, ThatCannotBeWrittenPlaysWithSettingsInMemoryAndSaysSoFirst) {
+  const fs::path scratch = TempFolder(std::string("unusable-") + GetParam().name);
+  const std::string dataDir = GetParam().make(scratch);
+  std::function<bool()> inChild;
+  if (GetParam().inChild) inChild = [&] { return GetParam().inChild(scratch); };
+  RunResult r = RunGame({"--screenshot", (scratch / "shot.png").string(), "--data-dir", dataDir}, "dummy",
+                        NUMBERPATH_BINARY, inChild);
+  if (r.exitCode == kCannotPrepare) GTEST_SKIP() << "a read-only bind mount cannot be made here (no mount namespace)";
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::string first = r.err.substr(0, r.err.find('\n'));
+  EXPECT_EQ(first.rfind("warning: Settings folder '", 0), 0u) << r.err;
+  EXPECT_NE(first.find("kept in memory for this run"), std::string::npos) << r.err;
+  EXPECT_EQ(LineCount(r.err), 1) << r.err;
+  EXPECT_TRUE(fs::exists(scratch / "shot.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BinaryDataFolder,
+    testing::Values(
+        UnusableFolder{"AFile",
+                       [](const fs::path& s) {
+                         std::ofstream(s / "file") << "not a folder";
+                         return (s / "file").string();
+                       },
+                       {}},
+        UnusableFolder{"BelowAFile",
+                       [](const fs::path& s) {
+                         std::ofstream(s / "file") << "not a folder";
+                         return (s / "file" / "numberpath").string();
+                       },
+                       {}},
+        UnusableFolder{"DevNull", [](const fs::path&) { return std::string("/dev/null"); }, {}},
+        UnusableFolder{"ReadOnlyMount",
+                       [](const fs::path& s) {
+                         fs::create_directories(s / "ro");
+                         return (s / "ro").string();
+                       },
+                       // A bind mount of the folder onto itself, read-only, in a mount namespace of
+                       // the child's own: refused to every user, root included.
+                       [](const fs::path& s) {
+                         const std::string ro = (s / "ro").string();
+                         return ::unshare(CLONE_NEWNS) == 0 &&
+                                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                                ::mount(ro.c_str(), ro.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                                ::mount(nullptr, ro.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+                       }}),
+    [](const testing::TestParamInfo<UnusableFolder>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/screens.h"
+#include "screens/screen_builders.h"
+#include "screens/screen_names.h"
 
 namespace {
 
@@ -99,7 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInput{{"--culture", "--fullscreen"}, "--culture"}, BadInput{{"--data-dir"}, "--data-dir"},
                     BadInput{{"--screenshot"}, "--screenshot"}, BadInput{{"--quit-after", "0"}, "--quit-after"},
                     BadInput{{"--after", "1"}, "--after"}, BadInput{{"--fullscreen=yes"}, "--fullscreen"},
-                    BadInput{{"--screenshot", "a.png", "--screen"}, "--screen"}),
+                    BadInput{{"--screenshot", "a.png", "--screen"}, "--screen"},
+                    BadInput{{"--screen", "Bogus"}, "unknown screen 'Bogus'"},
+                    BadInput{{"--screen", "Startup"}, "Startup with --screenshot"},
+                    BadInput{{"--screen", "mainmenu"}, "'mainmenu'"}),
     [](const testing::TestParamInfo<BadInput>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(CommandLine, NumbersParseOnlyWhenWhole) {
@@ -167,5 +174,37 @@ INSTANTIATE_TEST_SUITE_P(
         EachOptionCase{"AValueApart", {"--seed", "5"}, {"--seed needs a value", "unexpected argument '5'"}, 0, "skip", ""},
         EachOptionCase{"None", {}, {}, 0, "skip", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever a value holds, the error stays one line a terminal shows as it is: control bytes are
+// written as escapes, not obeyed.
+TEST(CommandLine, ValuesInErrorsAreEscapedOntoOneLine) {
+  const struct {
+    std::vector<std::string_view> args;
+    const char* shown;
+  } cases[] = {
+      {{"--screen", "Bo\ngus"}, "'Bo\\ngus'"},
+      {{"--rhythm", "\x1b[2J"}, "'\\x1b[2J'"},
+      {{"--culture", "tr\r\tTR"}, "'tr\\r\\tTR'"},
+      {{"--window", "8\\0x6"}, "'8\\\\0x6'"},
+      {{"--bogus\x7f"}, "'--bogus\\x7f'"},
+  };
+  for (const auto& c : cases) {
+    const auto r = Parse(c.args);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(c.shown), std::string::npos) << r.error;
+    for (char ch : r.error) EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7f) << r.error;
+  }
+}
+
+// The check knows exactly the screens the game registers, before any world exists.
+TEST(CommandLine, EveryScreenTheGameRegistersIsKnownToTheCheckAndNoOther) {
+  platform::ScreenRegistry registry;
+  game::RegisterGameScreens(registry, {});
+  std::vector<std::string> known(game::kGameScreenNames.begin(), game::kGameScreenNames.end());
+  std::sort(known.begin(), known.end());
+  EXPECT_EQ(registry.Names(), known);
+  for (const std::string& name : known) EXPECT_TRUE(Parse({"--screen", name}).ok) << name;
+  EXPECT_TRUE(Parse({"--screenshot", "a.png", "--screen", "Startup"}).ok);
+}
 
 }  // namespace

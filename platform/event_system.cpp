@@ -86,31 +86,15 @@ void EventSystem::Process(std::vector<InputEvent>& events, InputState& state) {
       case InputEvent::Kind::KeyDown:
         state._keysDown.push_back(e.key);
         break;
-      case InputEvent::Kind::PointerDown: {
-        // One pointer at a time: a second finger is ignored until the first lifts.
-        if (_pressed) break;
-        _pressed = true;
-        _pointerId = e.pointerId;
-        _dragging = false;
-        state._held = true;
-        state._dragging = false;
-        state._position = e.position;
-        Graphic* hit = Raycast(e.position);
-        Node* hitNode = hit ? &hit->GetNode() : nullptr;
-        Node* down = FindHandler<IPointerDownHandler>(hitNode);
-        Node* click = FindHandler<IPointerClickHandler>(hitNode);
-        Node* drag = FindHandler<IBeginDragHandler, IDragHandler>(hitNode);
-        _pressTarget = down ? down : click;
-        _clickTarget = click;
-        _dragTarget = drag;
-        _data = PointerEventData{};
-        _data.position = e.position;
-        _data.pressPosition = e.position;
-        _data.pointerPress = _pressTarget;
-        _data.pointerDrag = _dragTarget;
-        Deliver<IPointerDownHandler>(down, [this](IPointerDownHandler& h) { h.OnPointerDown(_data); });
+      case InputEvent::Kind::PointerDown:
+        if (_pressed) {
+          // One pointer at a time: a second finger is ignored until the first lifts. The same
+          // pointer pressing again lifted in between unseen: its old press ends, unreleased.
+          if (e.pointerId != _pointerId) break;
+          Release(state, true);
+        }
+        Press(e, state);
         break;
-      }
       case InputEvent::Kind::PointerMove: {
         if (!_pressed) {
           state._position = e.position;
@@ -137,19 +121,43 @@ void EventSystem::Process(std::vector<InputEvent>& events, InputState& state) {
         Release(state);
         break;
       case InputEvent::Kind::PointerCancel:
+      case InputEvent::Kind::PointerLost:
         if (!_pressed || e.pointerId != _pointerId) break;
-        Release(state);
+        Release(state, e.kind == InputEvent::Kind::PointerLost);
         break;
     }
   }
   events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
+void EventSystem::Press(const InputEvent& e, InputState& state) {
+  _pressed = true;
+  _pointerId = e.pointerId;
+  _dragging = false;
+  state._held = true;
+  state._dragging = false;
+  state._position = e.position;
+  Graphic* hit = Raycast(e.position);
+  Node* hitNode = hit ? &hit->GetNode() : nullptr;
+  Node* down = FindHandler<IPointerDownHandler>(hitNode);
+  Node* click = FindHandler<IPointerClickHandler>(hitNode);
+  Node* drag = FindHandler<IBeginDragHandler, IDragHandler>(hitNode);
+  _pressTarget = down ? down : click;
+  _clickTarget = click;
+  _dragTarget = drag;
+  _data = PointerEventData{};
+  _data.position = e.position;
+  _data.pressPosition = e.position;
+  _data.pointerPress = _pressTarget;
+  _data.pointerDrag = _dragTarget;
+  Deliver<IPointerDownHandler>(down, [this](IPointerDownHandler& h) { h.OnPointerDown(_data); });
+}
+
 void EventSystem::CancelPointer(InputState& state) {
   if (_pressed) Release(state);
 }
 
-void EventSystem::Release(InputState& state) {
+void EventSystem::Release(InputState& state, bool lost) {
   // Update reads the release at once, and so does every handler below.
   _pressed = false;
   state._held = false;
@@ -158,10 +166,14 @@ void EventSystem::Release(InputState& state) {
   Node* press = _pressTarget.Get();
   Node* click = _clickTarget.Get();
   Node* drag = _dragTarget.Get();
+  _data.releaseLost = lost;
   Deliver<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(_data); });
-  Graphic* hit = Raycast(_data.position);
+  Graphic* hit = lost ? nullptr : Raycast(_data.position);
   Node* hitNode = hit ? &hit->GetNode() : nullptr;
-  if (!dragged) {
+  if (lost) {
+    // Where the finger lifted is not known: nothing was clicked and nothing was dropped.
+    if (dragged) Deliver<IEndDragHandler>(drag, [this](IEndDragHandler& h) { h.OnEndDrag(_data); });
+  } else if (!dragged) {
     if (click && FindHandler<IPointerClickHandler>(hitNode) == click)
       Deliver<IPointerClickHandler>(click, [this](IPointerClickHandler& h) { h.OnPointerClick(_data); });
   } else {

@@ -26,8 +26,9 @@ class EventSystem {
 
  private:
   // Delivers the release of the pointer at its last position: pointer up, then click or drop and
-  // end drag.
-  void Release(InputState& state);
+  // end drag; when the release was lost, pointer up and end drag only.
+  void Release(InputState& state, bool lost = false);
+  void Press(const InputEvent& e, InputState& state);
   World& _world;
   PointerEventData _data;
   bool _pressed = false;

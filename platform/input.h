@@ -20,6 +20,8 @@ struct PointerEventData {
   Ref<Node> pointerPress;  // what received the press (or the click handler found at press)
   Ref<Node> pointerDrag;   // what received the drag
   bool dragging = false;
+  // The release never arrived (a new press came first): the press ends without a click or a drop.
+  bool releaseLost = false;
 };
 
 class IPointerDownHandler {
@@ -62,7 +64,9 @@ enum class Key { Left, Right, Up, Down, Escape, F11, Other };
 
 // A raw event from a backend, in screen pixels (origin bottom-left, y up).
 struct InputEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, PointerCancel, KeyDown } kind;
+  // PointerCancel ends a press as a release where the pointer last was (the window lost focus);
+  // PointerLost ends one whose release will never come, without a click or a drop.
+  enum class Kind { PointerDown, PointerMove, PointerUp, PointerCancel, PointerLost, KeyDown } kind;
   Vec2 position{};
   // Identifies the finger (or -1 for the mouse); only the finger that pressed first is followed.
   long long pointerId = -1;

@@ -221,6 +221,11 @@ void DragButton::OnDrag(platform::PointerEventData& e) {
 void DragButton::OnEndDrag(platform::PointerEventData& e) {
   if (platform::ScrollView* view = _forwardedDrag.Get()) view->OnEndDrag(e);
   _forwardedDrag = nullptr;
+  if (!e.releaseLost || !_dragging) return;
+  // The finger lifted where nobody saw it, and a new touch has begun: where the child meant to
+  // let go is not known, so nothing is dropped and the tile goes home. The screen hears nothing.
+  _dragging = false;
+  ReturnToSlot();
 }
 
 void DragButton::OnDrop(platform::PointerEventData&) {

@@ -58,6 +58,8 @@ class SdlHost {
   Vec2 PixelSize() const;
   const std::string& RendererName() const { return _rendererName; }
 
+  // The translation of SDL's pointer events (tests stand in for what the devices hold).
+  SdlInput& Input() { return _input; }
   // Delivers SDL's pending events: pointer and keys into the world; F11 switches full screen.
   // Returns false once the window has been closed.
   bool PumpEvents(World& world);

@@ -35,11 +35,49 @@ void SdlInput::Release(InputEvent::Kind kind, Vec2 position, std::vector<InputEv
   _last = position;
 }
 
+HeldByDevices SdlHeldByDevices() {
+  HeldByDevices held;
+  held.mouseButton = [] { return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0; };
+  held.finger = [](long long touch, long long finger) {
+    // A device SDL does not know holds nothing (and asking SDL about it can crash without video).
+    bool known = false;
+    for (int d = 0; d < SDL_GetNumTouchDevices() && !known; ++d) known = SDL_GetTouchDevice(d) == touch;
+    if (!known) return false;
+    const int count = SDL_GetNumTouchFingers(static_cast<SDL_TouchID>(touch));
+    for (int i = 0; i < count; ++i)
+      if (const SDL_Finger* f = SDL_GetTouchFinger(static_cast<SDL_TouchID>(touch), i); f && f->id == finger)
+        return true;
+    return false;
+  };
+  return held;
+}
+
+bool SdlInput::HeldPressStillHeld() const {
+  SDL_Event queued[64];
+  const Uint32 release = _byFinger ? SDL_FINGERUP : SDL_MOUSEBUTTONUP;
+  const int n = SDL_PeepEvents(queued, 64, SDL_PEEKEVENT, release, release);
+  for (int i = 0; i < n; ++i) {
+    if (_byFinger && static_cast<long long>(queued[i].tfinger.fingerId) == _finger) return true;
+    if (!_byFinger && queued[i].button.which != SDL_TOUCH_MOUSEID && queued[i].button.button == SDL_BUTTON_LEFT)
+      return true;
+  }
+  return _byFinger ? _devices.finger && _devices.finger(_touch, _finger) : _devices.mouseButton && _devices.mouseButton();
+}
+
+bool SdlInput::TakeOver(bool byFinger, long long finger, std::vector<InputEvent>& out) {
+  // The same finger, or the mouse's one left button, cannot go down twice without lifting.
+  const bool samePointer = byFinger == _byFinger && (!byFinger || finger == _finger);
+  if (!samePointer && HeldPressStillHeld()) return false;
+  Release(InputEvent::Kind::PointerLost, _last, out);
+  return true;
+}
+
 void SdlInput::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN: {
       // Touches arrive as finger events; their mouse twins are ignored even if a hint was lost.
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || _pressed) return;
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+      if (_pressed && !TakeOver(false, -1, out)) return;
       Vec2 p = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       out.push_back(InputEvent{InputEvent::Kind::PointerDown, p, -1});
       _pressed = true;
@@ -65,12 +103,15 @@ void SdlInput::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
       return;
     }
     case SDL_FINGERDOWN: {
+      // The mouse's own made-up touches; the mouse itself is followed.
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
       // Further fingers are ignored until the first lifts: small hands lie on the screen.
-      if (_pressed) return;
+      if (_pressed && !TakeOver(true, static_cast<long long>(e.tfinger.fingerId), out)) return;
       Vec2 p = FromFinger(e.tfinger.x, e.tfinger.y);
       _pressed = true;
       _byFinger = true;
       _finger = static_cast<long long>(e.tfinger.fingerId);
+      _touch = static_cast<long long>(e.tfinger.touchId);
       _last = p;
       out.push_back(InputEvent{InputEvent::Kind::PointerDown, p, _finger});
       return;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -103,9 +104,26 @@ SDL_Event Window(Uint8 event) {
 struct InputFixture : testing::Test {
   platform::sdl::SdlInput input;
   std::vector<InputEvent> out;
+  // What the devices hold, as SDL keeps it for the events it receives; Forget() is a release
+  // the device saw and the game never did.
+  std::set<long long> fingersHeld;
+  bool mouseHeld = false;
   // A high-density window: 960 × 540 window units drawn on 1920 × 1080 pixels.
-  void SetUp() override { input.SetSizes({960, 540}, {1920, 1080}); }
-  void Send(const SDL_Event& e) { input.Translate(e, out); }
+  void SetUp() override {
+    input.SetSizes({960, 540}, {1920, 1080});
+    input.SetHeldByDevices({[this] { return mouseHeld; },
+                            [this](long long, long long finger) { return fingersHeld.count(finger) > 0; }});
+  }
+  void Send(const SDL_Event& e) {
+    if (e.type == SDL_FINGERDOWN) fingersHeld.insert(static_cast<long long>(e.tfinger.fingerId));
+    if (e.type == SDL_FINGERUP) fingersHeld.erase(static_cast<long long>(e.tfinger.fingerId));
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) mouseHeld = e.type == SDL_MOUSEBUTTONDOWN;
+    input.Translate(e, out);
+  }
+  void Forget() {
+    fingersHeld.clear();
+    mouseHeld = false;
+  }
 };
 
 TEST_F(InputFixture, MouseMapsToPixelsWithTheOriginBottomLeft) {
@@ -147,6 +165,58 @@ TEST_F(InputFixture, OnlyTheFirstFingerDrivesThePointerUntilItLifts) {
   EXPECT_EQ(out[3].kind, Kind::PointerDown);
   EXPECT_EQ(out[3].pointerId, 2);
 }
+
+struct LostRelease {
+  const char* name;
+  std::vector<SDL_Event> press;  // the press whose release is lost
+  bool forgotten;                // the device no longer holds it either
+  SDL_Event next;                // the press that comes next
+  bool followed;                 // the next press ends the old one and is followed
+};
+
+void PrintTo(const LostRelease& c, std::ostream* os) { *os << c.name; }
+
+class InputLostRelease : public InputFixture, public testing::WithParamInterface<LostRelease> {};
+
+// A press whose release was lost ends, unreleased, when a new one begins that cannot be a second
+// finger beside it; a second finger the device still holds beside it is ignored as ever.
+TEST_P(InputLostRelease, ANewPressEndsTheOldOneOnlyWhenTheOldOneIsNoLongerHeld) {
+  for (const SDL_Event& e : GetParam().press) Send(e);
+  if (GetParam().forgotten) Forget();
+  out.clear();
+  Send(GetParam().next);
+  if (!GetParam().followed) {
+    EXPECT_TRUE(out.empty());
+    return;
+  }
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].kind, Kind::PointerLost);
+  EXPECT_EQ(out[0].pointerId, GetParam().press.front().type == SDL_FINGERDOWN ? 1 : -1);
+  EXPECT_EQ(out[1].kind, Kind::PointerDown);
+  EXPECT_TRUE(input.Pressed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InputLostRelease,
+    testing::Values(
+        LostRelease{"AnotherFingerWhileTheFirstLies", {Finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f)}, false,
+                    Finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f), false},
+        LostRelease{"AnotherFingerAfterTheFirstLifted",
+                    {Finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f), Finger(SDL_FINGERMOTION, 1, 0.2f, 0.1f)}, true,
+                    Finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f), true},
+        LostRelease{"TheSameFingerAgain", {Finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f)}, false,
+                    Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), true},
+        LostRelease{"TheMouseAgain", {MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10)}, false,
+                    MouseButton(SDL_MOUSEBUTTONDOWN, 200, 200), true},
+        LostRelease{"TheMouseBesideAFingerThatLies", {Finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f)}, false,
+                    MouseButton(SDL_MOUSEBUTTONDOWN, 200, 200), false},
+        LostRelease{"TheMouseAfterAFingerLifted", {Finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f)}, true,
+                    MouseButton(SDL_MOUSEBUTTONDOWN, 200, 200), true},
+        LostRelease{"AFingerWhileTheMouseButtonIsHeld", {MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10)}, false,
+                    Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), false},
+        LostRelease{"AFingerAfterTheMouseButtonWentUp", {MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10)}, true,
+                    Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), true}),
+    [](const testing::TestParamInfo<LostRelease>& info) { return std::string(info.param.name); });
 
 TEST_F(InputFixture, MouseEventsMadeUpFromTouchesAreIgnored) {
   Send(Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));

@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,7 +76,9 @@ SDL_Event WindowEvent(Uint8 event) {
   return e;
 }
 
-// The real host on the dummy driver, pumping into a harness world of the same size.
+// The real host on the dummy driver, pumping into a harness world of the same size. Pushed
+// events do not change SDL's own record of what the devices hold, so the rig keeps that record
+// as SDL would for the events it pushes; Forget() is a release the device saw and the game never did.
 class PumpRig {
  public:
   explicit PumpRig(GameHarness& game) : _game(game) {
@@ -83,9 +87,21 @@ class PumpRig {
     options.width = static_cast<int>(game.World().ScreenSize().x);
     options.height = static_cast<int>(game.World().ScreenSize().y);
     _error = _host.Start(options);
+    _host.Input().SetHeldByDevices({[this] { return _mouseHeld; },
+                                    [this](long long, long long finger) { return _fingersHeld.count(finger) > 0; }});
   }
   const std::string& Error() const { return _error; }
-  void Push(SDL_Event e) { SDL_PushEvent(&e); }
+  void Push(SDL_Event e) {
+    if (e.type == SDL_FINGERDOWN) _fingersHeld.insert(static_cast<long long>(e.tfinger.fingerId));
+    if (e.type == SDL_FINGERUP) _fingersHeld.erase(static_cast<long long>(e.tfinger.fingerId));
+    if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && e.button.which != SDL_TOUCH_MOUSEID)
+      _mouseHeld = e.type == SDL_MOUSEBUTTONDOWN;
+    SDL_PushEvent(&e);
+  }
+  void Forget() {
+    _fingersHeld.clear();
+    _mouseHeld = false;
+  }
   // Delivers what was pushed and runs one frame.
   void Frame() {
     _host.PumpEvents(_game.World());
@@ -102,6 +118,8 @@ class PumpRig {
   GameHarness& _game;
   platform::sdl::SdlHost _host;
   std::string _error;
+  std::set<long long> _fingersHeld;
+  bool _mouseHeld = false;
 };
 
 // --- taps --------------------------------------------------------------------------------------
@@ -316,6 +334,80 @@ TEST(SdlDrags, ASecondFingerThatLandsDuringADragChangesNothing) {
   ASSERT_TRUE(controls->lhs);
   EXPECT_EQ(controls->lhs->GetText(), std::to_string(tile->Number())) << "the drop of the first finger was lost";
 }
+
+// --- a release that never arrives --------------------------------------------------------------
+
+struct LostWay {
+  const char* name;
+  bool firstByFinger;  // the drag whose release is lost
+  bool nextByFinger;   // the touch that comes next
+  bool sameFinger;     // the next touch reuses the lost finger's id
+};
+
+void PrintTo(const LostWay& way, std::ostream* os) { *os << way.name; }
+
+class SdlLostRelease : public ::testing::TestWithParam<LostWay> {};
+
+// The finger lifts over the drop field and its release never reaches the game. The next touch
+// is not ignored: the old drag ends with the tile sent home (where the child let go is not
+// known, so nothing is dropped) and the new touch drags its own tile, which the field accepts.
+TEST_P(SdlLostRelease, ANewTouchSendsTheOldTileHomeAndDragsItsOwn) {
+  GameHarness game(QuietExercises());
+  game.Boot();
+  PumpRig rig(game);
+  ASSERT_EQ(rig.Error(), "");
+  game.OpenScreen("Addition_2");
+  game.RunSeconds(2.5f);
+  game::NumberStackControls* stack = Stack(game);
+  auto* controls = game.FindComponent<game::ExerciseControls>();
+  ASSERT_NE(stack, nullptr);
+  ASSERT_NE(controls, nullptr);
+  ASSERT_TRUE(controls->_fieldInteractable);
+  game::DragButton* lost = stack->Slot(0);
+  game::DragButton* next = stack->Slot(1);
+  ASSERT_NE(lost, nullptr);
+  ASSERT_NE(next, nullptr);
+  const Vec2 field = controls->_fieldInteractable->WorldPosition();
+  auto drag = [&](game::DragButton& tile, bool byFinger, SDL_FingerID finger, bool release) {
+    const Vec2 start = GameHarness::CenterOf(tile.GetNode());
+    auto at = [&](Uint32 type, Vec2 p) {
+      if (byFinger) return Finger(type, finger, rig.Fraction(p).x, rig.Fraction(p).y);
+      const Vec2 w = rig.Window(p);
+      return type == SDL_FINGERMOTION ? MouseMotion(w.x, w.y, true)
+                                      : MouseButton(type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, w.x, w.y);
+    };
+    rig.Push(at(SDL_FINGERDOWN, start));
+    rig.Frame();
+    for (int step = 1; step <= 10; ++step) {
+      rig.Push(at(SDL_FINGERMOTION, platform::Lerp(start, field, step / 10.0f)));
+      rig.Frame();
+    }
+    if (release) rig.Push(at(SDL_FINGERUP, field));
+    rig.Frame();
+  };
+
+  drag(*lost, GetParam().firstByFinger, 1, false);
+  ASSERT_TRUE(lost->Dragging());
+  rig.Forget();
+  game.RunSeconds(0.5f);
+  drag(*next, GetParam().nextByFinger, GetParam().sameFinger ? 1 : 2, true);
+  game.RunSeconds(1.5f);
+
+  EXPECT_FALSE(lost->Dragging());
+  EXPECT_FALSE(game.World().Input().PrimaryPointerHeld());
+  EXPECT_NEAR(lost->AnchoredPosition().x, lost->OriginalPosition().x, 1.0f) << "the old tile did not go home";
+  EXPECT_NEAR(lost->AnchoredPosition().y, lost->OriginalPosition().y, 1.0f) << "the old tile did not go home";
+  ASSERT_TRUE(controls->lhs);
+  EXPECT_EQ(controls->lhs->GetText(), std::to_string(next->Number())) << "the new touch's drop was not taken";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, SdlLostRelease,
+                         ::testing::Values(LostWay{"FingerThenAnotherFinger", true, true, false},
+                                           LostWay{"FingerThenTheSameFinger", true, true, true},
+                                           LostWay{"MouseThenMouse", false, false, false},
+                                           LostWay{"FingerThenMouse", true, false, false},
+                                           LostWay{"MouseThenFinger", false, true, false}),
+                         [](const ::testing::TestParamInfo<LostWay>& info) { return std::string(info.param.name); });
 
 // --- where a finger lands ----------------------------------------------------------------------
 

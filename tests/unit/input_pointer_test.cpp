@@ -222,6 +222,30 @@ TEST_F(PointerTest, ACancelledPointerEndsTheDragAsAReleaseWhereItWas) {
   EXPECT_EQ(log, (Log{"tile:down", "tile:up", "tile:click"}));
 }
 
+// A release that never came: the same pointer presses again, or the backend says it was lost.
+// The old press ends without a click or a drop (where it lifted is not known), and the new
+// press is delivered as any other.
+TEST_F(PointerTest, APressWhoseReleaseWasLostEndsWithoutAClickOrADrop) {
+  Node& tile = scene.Panel(scene.root, "tile", {300, 300}, {100, 100});
+  scene.Record(tile, log);
+  Node& field = scene.Panel(scene.root, "field", {800, 300}, {200, 200});
+  auto& drop = field.AddComponent<DropRecorder>();
+  drop.log = &log;
+  drop.name = "field";
+  scene.Down({300, 300}, 4);
+  scene.Frames();
+  scene.Move({800, 300}, 4);
+  scene.Frames();
+  scene.Down({300, 300}, 4);  // the same finger again: it lifted unseen over the field
+  scene.Frames();
+  EXPECT_EQ(log, (Log{"tile:down", "tile:begin", "tile:up", "tile:end", "tile:down"}));
+  EXPECT_TRUE(scene.world.Input().PrimaryPointerHeld());
+  scene.world.PushInput({InputEvent::Kind::PointerLost, {}, 4});
+  scene.Frames();
+  EXPECT_EQ(log, (Log{"tile:down", "tile:begin", "tile:up", "tile:end", "tile:down", "tile:up"}));
+  EXPECT_FALSE(scene.world.Input().PrimaryPointerHeld());
+}
+
 // --- buttons ---
 
 TEST_F(PointerTest, AButtonTintsWhilePressedAndClicksOnlyWhenInteractable) {

@@ -126,6 +126,8 @@ std::vector<std::string> GameHarness::SpokenPhrases() const {
   return phrases;
 }
 
+void GameHarness::ClearAudioLog() { _audio->Clear(); }
+
 const std::vector<platform::LogLine>& GameHarness::LogLines() const { return _world->GetLog().Lines(); }
 
 std::map<std::string, int> GameHarness::StoredSettings() const { return _world->Settings().All(); }

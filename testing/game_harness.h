@@ -54,6 +54,7 @@ class GameHarness {
   std::vector<std::string> SpokenPhrases() const;
   // The recording voice (what was prepared, whether it is speaking now).
   platform::RecordingSpeech& Speech() { return *_speech; }
+  void ClearAudioLog();  // a long play need not keep every cue
   const std::vector<platform::LogLine>& LogLines() const;
   std::map<std::string, int> StoredSettings() const;
   platform::World& World();

@@ -1,7 +1,13 @@
-// Memory across screens: a child who opens every exercise from the menu and goes straight back,
-// a hundred times over, leaves nothing behind — the same live nodes at every return to the menu,
-// a resident size that levels off, and (under AddressSanitizer) no leak at the end.
-//   NUMBERPATH_MEMORY_CYCLES  cycles over all seven exercises (default 100)
+// Memory over hours of play: a child plays every screen in turn (the seeded monkey, steered so
+// that each screen has its share: tiles dragged to the fields and beside them, exercises finished
+// and begun anew, panels opened, the way back to the menu) for simulated hours, with the settings
+// in a real file. At every return to the menu the same nodes are live, and once the first tenth
+// of the play has settled the heap in use and the resident size grow by no more than small
+// bounds. The bounds are checked in builds without AddressSanitizer, whose allocator keeps freed
+// memory aside by design (CI runs the suite in both; LeakSanitizer checks the other at exit).
+//   NUMBERPATH_MEMORY_MINUTES  simulated minutes of play (default 120; 20 under AddressSanitizer)
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,11 +16,25 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/node.h"
+#include "platform/world.h"
 #include "testing/game_harness.h"
 #include "testing/resident_memory.h"
+#include "tests/robustness/monkey.h"
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kDefaultMinutes = 20;
+constexpr bool kBoundsHold = false;
+#else
+constexpr int kDefaultMinutes = 120;
+constexpr bool kBoundsHold = true;
+#endif
+
+// The resident size may grow this much past the settled point (pages the allocator keeps), the
+// heap in use this much (what a screen may keep while it is open is less than that).
+constexpr long kResidentGrowthKb = 4096;
+constexpr long kHeapGrowthKb = 1024;
 
 int EnvInt(const char* name, int fallback) {
   const char* text = std::getenv(name);
@@ -24,84 +44,56 @@ int EnvInt(const char* name, int fallback) {
   return (end && *end == '\0' && v > 0) ? static_cast<int>(v) : fallback;
 }
 
-using testing_support::ResidentKilobytes;
+long HeapInUseKb() { return static_cast<long>(mallinfo2().uordblks / 1024); }
 
-struct MenuEntry {
-  const char* button;  // on the main menu
-  const char* screen;  // what it opens
+struct Sample {
+  double seconds;  // of game time
+  int liveNodes;
+  long heapKb;
+  long residentKb;
 };
 
-const MenuEntry kExercises[] = {
-    {"AdditionTwoButton", "Addition_2"},       {"AdditionThreeButton", "Addition_3"},
-    {"SubtractionButton", "Subtraction"},      {"MultiplicationButton", "Multiplication"},
-    {"DivisionButton", "Division"},            {"ComparisonButton", "Comparison"},
-    {"RythmicalButton", "Rythmical"},
-};
+TEST(MemoryAcrossScreens, HoursOfPlayOnEveryScreenLeaveNothingBehind) {
+  const double minutes = EnvInt("NUMBERPATH_MEMORY_MINUTES", kDefaultMinutes);
+  monkey::Config config;
+  config.seed = 7;
+  config.fileStore = true;
+  config.evenScreens = true;
+  std::vector<Sample> atMenu;
+  std::string lastScreen;
+  long events = 0;
+  double played = 0;
+  // More events than the minutes need; the play stops once they have passed.
+  const std::vector<monkey::Event> list = monkey::MakeEvents(config.seed, static_cast<int>(minutes * 60 * 20));
+  monkey::PlayHere(config, list, [&](GameHarness& game, long) {
+    ++events;
+    game.ClearAudioLog();
+    const std::string screen = game.CurrentScreen();
+    if (screen == "MainMenu" && lastScreen != "MainMenu" && !lastScreen.empty())
+      atMenu.push_back({game.World().Time(), game.World().LiveNodeCount(), HeapInUseKb(), testing_support::ResidentKilobytes()});
+    lastScreen = screen;
+    played = game.World().Time();
+    return played < minutes * 60.0;
+  });
+  ASSERT_GT(atMenu.size(), 20u) << "too few returns to the menu to measure";
+  ASSERT_GE(played, minutes * 60.0) << "the play ran out of events before its minutes";
+  const monkey::Figures& figures = monkey::LastFigures();
+  for (size_t i = 1; i < atMenu.size(); ++i)
+    ASSERT_EQ(atMenu[i].liveNodes, atMenu[0].liveNodes) << "live nodes at return " << i << " to the menu";
 
-// Taps the named button once it is there (screens slide in), within a few seconds.
-bool TapWhenThere(GameHarness& game, const char* name) {
-  for (int i = 0; i < 300; ++i) {
-    if (platform::Node* node = game.Find(name)) {
-      const platform::Vec2 c = GameHarness::CenterOf(*node);
-      const platform::Vec2 screen = game.World().ScreenSize();
-      if (node->ActiveInHierarchy() && c.x > 0 && c.y > 0 && c.x < screen.x && c.y < screen.y) {
-        game.Tap(*node);
-        return true;
-      }
-    }
-    game.RunFrames(1);
+  const Sample& settled = atMenu[atMenu.size() / 10];
+  const Sample& last = atMenu.back();
+  std::string perScreen;
+  for (int s = 0; s < monkey::kPlayedScreenCount; ++s)
+    perScreen += std::string(s ? ", " : "") + monkey::kPlayedScreens[s] + " " + std::to_string(figures.eventsOn[s]);
+  std::printf("memory: %.0f minutes of play, %ld events (%s), %zu returns to the menu with %d live nodes at each; "
+              "heap in use %ld kB once settled, %ld kB at the end; resident %ld kB once settled, %ld kB at the end\n",
+              played / 60.0, events, perScreen.c_str(), atMenu.size(), atMenu[0].liveNodes, settled.heapKb,
+              last.heapKb, settled.residentKb, last.residentKb);
+  if (kBoundsHold) {
+    EXPECT_LE(last.heapKb, settled.heapKb + kHeapGrowthKb) << "the heap in use grew over the play";
+    EXPECT_LE(last.residentKb, settled.residentKb + kResidentGrowthKb) << "the resident size grew over the play";
   }
-  return false;
-}
-
-bool WaitForScreen(GameHarness& game, const std::string& screen) {
-  for (int i = 0; i < 120 && game.CurrentScreen() != screen; ++i) game.RunFrames(1);
-  return game.CurrentScreen() == screen;
-}
-
-TEST(MemoryAcrossScreens, OpeningEveryScreenAndGoingBackLeavesNothingBehind) {
-  const int cycles = EnvInt("NUMBERPATH_MEMORY_CYCLES", 100);
-  // Every tutorial seen, so that each screen opens quietly; a tutorial's hand would come and go
-  // with its screen all the same.
-  GameHarness::Options options;
-  options.stored = {{"addTutorial", 1}, {"subTutorial", 1}, {"multTutorial", 1}, {"divTutorial", 1},
-                    {"compTutorial", 1}, {"rythmTutorial", 1}};
-  GameHarness game(options);
-  game.World().GetLog().SetKeep(false);
-  game.Boot();
-  game.RunSeconds(1.0f);
-
-  std::vector<int> menuNodes;
-  std::vector<long> resident;
-  for (int cycle = 0; cycle < cycles; ++cycle) {
-    for (const MenuEntry& entry : kExercises) {
-      ASSERT_TRUE(TapWhenThere(game, entry.button)) << "cycle " << cycle << ": no " << entry.button;
-      ASSERT_TRUE(WaitForScreen(game, entry.screen)) << "cycle " << cycle << ": " << entry.screen << " did not open";
-      game.RunSeconds(0.5f);
-      ASSERT_TRUE(TapWhenThere(game, "ExitButton")) << "cycle " << cycle << ": no exit on " << entry.screen;
-      ASSERT_TRUE(WaitForScreen(game, "MainMenu")) << "cycle " << cycle << ": the menu did not open from "
-                                                   << entry.screen;
-      game.RunFrames(2);
-      menuNodes.push_back(game.World().LiveNodeCount());
-    }
-    resident.push_back(ResidentKilobytes());
-  }
-
-  for (size_t i = 1; i < menuNodes.size(); ++i)
-    ASSERT_EQ(menuNodes[i], menuNodes[0]) << "live nodes at return " << i << " to the menu";
-#if !defined(__SANITIZE_ADDRESS__)
-  // Past the first tenth (caches, pools and the allocator settling) the resident size stays put.
-  // Under AddressSanitizer its quarantine grows by design; LeakSanitizer checks at exit instead.
-  if (cycles >= 20) {
-    const long settled = resident[static_cast<size_t>(cycles / 10)];
-    EXPECT_LE(resident.back(), settled + settled / 20 + 2048)
-        << "resident size after cycle " << cycles / 10 << ": " << settled << " kB, at the end: " << resident.back()
-        << " kB";
-  }
-#endif
-  std::printf("memory: %d cycles, %zu returns to the menu, %d live nodes at each, resident %ld kB after the "
-              "first cycle and %ld kB at the end\n",
-              cycles, menuNodes.size(), menuNodes[0], resident.front(), resident.back());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -28,6 +29,8 @@
 #include "platform/graphic.h"
 #include "platform/input.h"
 #include "platform/physics.h"
+#include "platform/read_file.h"
+#include "platform/settings_text.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "shell/consistent_data.h"
@@ -70,6 +73,8 @@ struct Shared {
   char category[64];
   char what[8192];
   Figures figures;
+  bool inProcess = false;  // a broken invariant is told on stdout before the process ends
+  std::function<bool(GameHarness&, long)> afterEvent;
 };
 
 Figures g_lastFigures;
@@ -102,12 +107,53 @@ bool ReadInt(const std::string& text, long long& out) {
 
 std::string TextOf(const platform::Ref<platform::Text>& label) { return label ? label->GetText() : std::string(); }
 
+// A folder of the play's own for its settings file, on tmpfs where there is one (the store syncs
+// every save); removed when the play ends, however it ends.
+class PlayFolder {
+ public:
+  explicit PlayFolder(bool wanted) {
+    if (!wanted) return;
+    std::string pattern = (std::filesystem::is_directory("/dev/shm") ? std::string("/dev/shm") : std::string("/tmp")) +
+                          "/numberpath-monkey-XXXXXX";
+    if (::mkdtemp(pattern.data())) _path = pattern;
+  }
+  ~PlayFolder() { Remove(); }
+  void Remove() {
+    std::error_code ec;
+    if (!_path.empty()) std::filesystem::remove_all(_path, ec);
+    _path.clear();
+  }
+  std::string SettingsFile() const { return _path.empty() ? std::string() : _path + "/settings.txt"; }
+
+ private:
+  std::string _path;
+};
+
+GameHarness::Options HarnessOptions(const Config& config, const PlayFolder& folder) {
+  GameHarness::Options options{.culture = config.culture, .seed = config.seed, .rhythm = config.rhythm,
+                               .stored = config.stored};
+  options.settingsFile = folder.SettingsFile();
+  return options;
+}
+
+// Where each exercise is opened on the main menu.
+const std::pair<const char*, const char*> kMenuButtons[] = {
+    {"AdditionTwoButton", "Addition_2"},   {"AdditionThreeButton", "Addition_3"}, {"SubtractionButton", "Subtraction"},
+    {"ComparisonButton", "Comparison"},    {"MultiplicationButton", "Multiplication"},
+    {"DivisionButton", "Division"},        {"RythmicalButton", "Rythmical"},
+};
+
+int ScreenIndex(const std::string& screen) {
+  for (int i = 0; i < kPlayedScreenCount; ++i)
+    if (screen == kPlayedScreens[i]) return i;
+  return -1;
+}
+
 class Player {
  public:
   Player(const Config& config, Shared& shared, long narrateFrom)
-      : _config(config), _shared(shared), _narrateFrom(narrateFrom),
-        _harness(GameHarness::Options{.culture = config.culture, .seed = config.seed, .rhythm = config.rhythm,
-                                      .stored = config.stored}) {
+      : _config(config), _shared(shared), _narrateFrom(narrateFrom), _folder(config.fileStore),
+        _harness(HarnessOptions(config, _folder)) {
     _harness.World().GetLog().SetKeep(false);
   }
 
@@ -122,7 +168,12 @@ class Player {
     for (size_t i = 0; i < events.size(); ++i) {
       _index = static_cast<long>(i);
       _shared.current.store(_index);
-      Play(events[i]);
+      const int screen = ScreenIndex(_harness.CurrentScreen());
+      if (screen >= 0) ++_shared.figures.eventsOn[screen];
+      if (_config.evenScreens && VisitIsOver())
+        Leave(events[i]);
+      else
+        Play(events[i]);
       // The child found the way out after all (a scribble that began on the menu's exit): the
       // game ends there, as the application's loop would.
       if (_harness.World().QuitRequested()) {
@@ -132,6 +183,7 @@ class Player {
       }
       CheckAll();
       ++_shared.figures.events;
+      if (_shared.afterEvent && !_shared.afterEvent(_harness, _index)) return;
     }
   }
 
@@ -163,6 +215,8 @@ class Player {
       const Node& n = b->GetNode();
       // The menu's exit ends the game; the child's session goes on.
       if (onMenu && n.Name() == "ExitButton") continue;
+      // A steered play opens the exercises itself, each in its turn.
+      if (onMenu && _config.evenScreens && IsMenuButton(n.Name())) continue;
       // Cells are tapped by their own events.
       if (b->GetComponent<game::Number>() || n.GetComponentInParent<game::Number>()) continue;
       Vec2 p = Center(n);
@@ -394,6 +448,52 @@ class Player {
     Frames(1);
   }
 
+  static bool IsMenuButton(const std::string& name) {
+    for (auto& [button, screen] : kMenuButtons)
+      if (name == button) return true;
+    return false;
+  }
+
+  long FewestExerciseEvents() const {
+    long fewest = -1;
+    for (auto& [button, screen] : kMenuButtons) {
+      const long events = _shared.figures.eventsOn[ScreenIndex(screen)];
+      if (fewest < 0 || events < fewest) fewest = events;
+    }
+    return fewest;
+  }
+
+  // A visit lasts its budget of events; the menu's also ends once it has had as many events as
+  // the exercise that has had the fewest.
+  bool VisitIsOver() {
+    if (++_visitEvents > _visitBudget) return true;
+    return _harness.CurrentScreen() == "MainMenu" && _shared.figures.eventsOn[0] > FewestExerciseEvents();
+  }
+
+  // The visit has had its share: the menu opens the exercise with the fewest events so far, an
+  // exercise goes back to the menu. A panel in the way gets a random tap every other try.
+  void Leave(const Event& e) {
+    _settled = false;
+    const bool onMenu = _harness.CurrentScreen() == "MainMenu";
+    const char* target = "ExitButton";
+    if (onMenu) {
+      const long fewest = FewestExerciseEvents();
+      for (auto& [button, screen] : kMenuButtons)
+        if (_shared.figures.eventsOn[ScreenIndex(screen)] == fewest) {
+          target = button;
+          break;
+        }
+    }
+    Node* node = _harness.Find(target);
+    if (node && node->ActiveInHierarchy() && OnScreen(Center(*node)) && ++_leaveTries % 2 == 1) {
+      Say(std::string("leave by '") + target + "'");
+      Tap(Center(*node), 2);
+    } else {
+      TapButton(e.a, e.c);
+    }
+    AfterEvent();
+  }
+
   void Play(const Event& e) {
     _settled = false;
     switch (e.kind) {
@@ -413,11 +513,20 @@ class Player {
       case Kind::Hold: Hold(e.a, e.b); break;
       case Kind::Count: break;
     }
+    AfterEvent();
+  }
+
+  void AfterEvent() {
     // A screen that has just opened gets its first frames before anything is counted on it.
     if (_harness.CurrentScreen() != _lastScreen) {
       Frames(2);
       ++_shared.figures.screensOpened;
       NoteScreenOpened();
+      // The next visit's share: short on the menu, where little is to be done but choose.
+      const uint32_t r = static_cast<uint32_t>(_index) * 2654435761u ^ _config.seed;
+      _visitBudget = _harness.CurrentScreen() == "MainMenu" ? 2 + static_cast<long>(r % 10) : 25 + static_cast<long>(r % 50);
+      _visitEvents = 0;
+      _leaveTries = 0;
     }
   }
 
@@ -440,13 +549,16 @@ class Player {
              what + " (on \"" + _harness.CurrentScreen() + "\", after event " + std::to_string(_index) + ")");
     _shared.failedAt.store(_index);
     _shared.failed.store(1);
+    if (_shared.inProcess) std::printf("monkey: %s: %s\n", category.c_str(), _shared.what);
     std::fflush(stdout);
+    _folder.Remove();
     _exit(kInvariantExit);
   }
 
   void CheckAll() {
     ++_shared.figures.checks;
     CheckPointer();
+    CheckNoTileVanished();
     CheckTiles();
     CheckTexts();
     CheckSettings();
@@ -462,6 +574,33 @@ class Player {
     for (auto* t : Live<game::DragButton>())
       if (t->Dragging())
         Fail("tile-stuck", "tile '" + t->GetNode().Name() + "' still follows a lifted finger");
+  }
+
+  // A tile the child can take (one in a stack slot, or one of the screen's own) is never
+  // destroyed or hidden away while its screen stays open: laid, refused or frozen, it is
+  // somewhere the child can see it. (The plates a screen shows for counting are not tiles to take.)
+  void CheckNoTileVanished() {
+    // A screen opened anew (its refresh button) has tiles of its own.
+    const float sinceLoaded = _harness.World().TimeSinceScreenLoaded();
+    if (_harness.CurrentScreen() != _lastScreen || sinceLoaded < _sinceLoaded) _seenTiles.clear();
+    _sinceLoaded = sinceLoaded;
+    for (auto& [tile, name] : _seenTiles) {
+      if (!tile) Fail("tile-vanished", name + " is gone while its screen is open");
+      if (!tile->GetNode().ActiveInHierarchy()) Fail("tile-vanished", name + " is hidden away while its screen is open");
+    }
+    std::vector<game::DragButton*> takeable;
+    for (auto* stack : Live<game::NumberStackControls>())
+      for (int i = 0; i < stack->SlotCount(); ++i)
+        if (game::DragButton* t = stack->Slot(i)) takeable.push_back(t);
+    for (auto* controls : Live<game::ExerciseControls>())
+      for (auto& ref : controls->_draggableButtons)
+        if (ref) takeable.push_back(ref.Get());
+    for (game::DragButton* t : takeable) {
+      const bool known = std::any_of(_seenTiles.begin(), _seenTiles.end(), [t](auto& seen) { return seen.first.Get() == t; });
+      if (!known && t->GetNode().ActiveInHierarchy())
+        _seenTiles.emplace_back(platform::Ref<game::DragButton>(t),
+                                "tile '" + t->GetNode().Name() + "' (" + std::to_string(t->Number()) + ")");
+    }
   }
 
   // Every tile is in a slot, laid on a line, or one of the screen's own tiles (a zero tile);
@@ -555,9 +694,18 @@ class Player {
     }
   }
 
-  // The stored settings are the values in memory (every set writes through).
+  // The stored settings are the values in memory (every set writes through), and with a real
+  // file so is what lies on disk.
   void CheckSettings() {
     const std::map<std::string, int> stored = _harness.StoredSettings();
+    if (const std::string file = _folder.SettingsFile(); !file.empty()) {
+      std::string bytes;
+      if (platform::ReadFileSafely(file, platform::kSettingsFileLimit, bytes) != platform::ReadResult::Ok)
+        Fail("settings-file", "the settings file cannot be read");
+      const platform::SettingsText onDisk = platform::ReadSettingsText(bytes);
+      if (onDisk.Damaged() || onDisk.values != stored)
+        Fail("settings-file", "the settings file does not hold what the store holds");
+    }
     const std::pair<const char*, int> expected[] = {
         {"Music", game::ConsistentData::MusicOn()},
         {"Sound", game::ConsistentData::SoundOn()},
@@ -596,7 +744,14 @@ class Player {
   Config _config;
   Shared& _shared;
   long _narrateFrom;
+  PlayFolder _folder;
   GameHarness _harness;
+  long _visitEvents = 0;
+  long _visitBudget = 40;
+  long _leaveTries = 0;
+  // Every tile seen on the open screen since it opened: none may vanish while it stays open.
+  std::vector<std::pair<platform::Ref<game::DragButton>, std::string>> _seenTiles;
+  float _sinceLoaded = 0;
   long _index = -1;
   bool _settled = false;
   std::string _lastScreen;
@@ -721,6 +876,20 @@ Outcome PlayInChild(const Config& config, const std::vector<Event>& events, long
   if (outcome.failed) noteScreen(outcome);
   munmap(shared, sizeof(Shared));
   return outcome;
+}
+
+void PlayHere(const Config& config, const std::vector<Event>& events,
+              const std::function<bool(GameHarness&, long)>& afterEvent) {
+  auto shared = std::make_unique<Shared>();
+  shared->current.store(-1);
+  shared->screenOpenedAt = -1;
+  shared->inProcess = true;
+  shared->afterEvent = afterEvent;
+  {
+    Player player(config, *shared, -1);
+    player.Run(events);
+  }
+  g_lastFigures = shared->figures;
 }
 
 std::vector<Event> Shrink(Config& config, std::vector<Event> events, const Outcome& failure, int maxPlays,

@@ -7,9 +7,12 @@
 // one that still fails, and printed so that it can be pasted into a pinning test.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+class GameHarness;
 
 namespace monkey {
 
@@ -39,7 +42,19 @@ struct Config {
   // screen on which a failure showed, opened directly with the settings stored as they were.
   std::string startScreen;
   std::map<std::string, int> stored;
+  // The settings live in a real file (in a folder of the play's own), checked on disk after every
+  // event; otherwise in memory.
+  bool fileStore = false;
+  // The play is steered so that every screen gets about the same share of the events: a visit
+  // ends after a budget of events (short on the menu), and the menu then opens the exercise
+  // that has had the fewest. Off for replayed lists, which must play as they were pinned.
+  bool evenScreens = false;
 };
+
+// The screens a play counts its events on, in this order.
+inline constexpr const char* kPlayedScreens[] = {"MainMenu",    "Addition_2",     "Addition_3", "Subtraction",
+                                                 "Comparison",  "Multiplication", "Division",   "Rythmical"};
+inline constexpr int kPlayedScreenCount = 8;
 
 // The list of `count` events that a seed makes (independent of the game's state).
 std::vector<Event> MakeEvents(uint32_t seed, int count);
@@ -61,6 +76,13 @@ struct Outcome {
 // what it touched.
 Outcome PlayInChild(const Config& config, const std::vector<Event>& events, long narrateFrom = -1);
 
+// Plays the events in this process, with every invariant checked, calling `afterEvent` after
+// each with the harness and the event's index; the play stops when it returns false (a broken
+// invariant ends the process with a line on stdout). For measuring the process itself, as the
+// memory test does; a process plays once (the game's singletons live as long as it).
+void PlayHere(const Config& config, const std::vector<Event>& events,
+              const std::function<bool(GameHarness&, long)>& afterEvent);
+
 // Shrinks a failing list to a shorter one that fails in the same way, within `maxPlays` plays
 // and about `maxSeconds` (a play of a long list replays all of it, so both are needed). It first
 // tries to begin right on the failing screen (which may change `config`), then drops chunks.
@@ -81,6 +103,7 @@ struct Figures {
   long tilesDropped = 0;
   long checks = 0;
   long quits = 0;  // plays that ended because the game quit
+  long eventsOn[kPlayedScreenCount] = {};  // events begun on each screen of kPlayedScreens
 };
 // The figures of the last PlayInChild in this process.
 const Figures& LastFigures();

@@ -46,6 +46,8 @@ TEST_P(MonkeyPlay, RandomPlayKeepsEveryInvariant) {
   monkey::Config config;
   config.culture = GetParam().culture;
   config.rhythm = GetParam().rhythm;
+  config.fileStore = true;
+  config.evenScreens = true;
   monkey::Figures total;
   for (int s = 0; s < seeds; ++s) {
     config.seed = static_cast<uint32_t>(firstSeed + GetParam().index * seeds + s);
@@ -61,6 +63,7 @@ TEST_P(MonkeyPlay, RandomPlayKeepsEveryInvariant) {
     total.menuReturns += f.menuReturns;
     total.tilesDropped += f.tilesDropped;
     total.checks += f.checks;
+    for (int screen = 0; screen < monkey::kPlayedScreenCount; ++screen) total.eventsOn[screen] += f.eventsOn[screen];
     if (!outcome.failed) continue;
 
     std::printf("monkey: seed %u (%s, --rhythm %s) failed after event %ld: %s\nthe events before it:\n",
@@ -85,6 +88,21 @@ TEST_P(MonkeyPlay, RandomPlayKeepsEveryInvariant) {
               config.culture.c_str(), config.rhythm.c_str(), onlySeed > 0 ? 1 : seeds,
               onlySeed > 0 ? onlySeed : firstSeed + GetParam().index * seeds, total.events, total.screensOpened,
               total.menuReturns, total.tilesDropped, total.checks);
+  // Every screen had about the same share of the play.
+  std::string perScreen;
+  long fewest = -1, most = 0;
+  for (int screen = 0; screen < monkey::kPlayedScreenCount; ++screen) {
+    const long n = total.eventsOn[screen];
+    perScreen += std::string(screen ? ", " : "") + monkey::kPlayedScreens[screen] + " " + std::to_string(n);
+    fewest = fewest < 0 ? n : std::min(fewest, n);
+    most = std::max(most, n);
+  }
+  std::printf("monkey (%s, --rhythm %s): events per screen: %s (the most %.2f times the fewest)\n",
+              config.culture.c_str(), config.rhythm.c_str(), perScreen.c_str(),
+              fewest > 0 ? static_cast<double>(most) / static_cast<double>(fewest) : 0.0);
+  if (total.events >= 2000) {
+    EXPECT_LE(most, 2 * fewest) << "events per screen: " << perScreen;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryVariant, MonkeyPlay,

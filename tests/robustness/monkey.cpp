@@ -404,6 +404,8 @@ class Player {
     static const platform::Key keys[] = {platform::Key::Left, platform::Key::Right, platform::Key::Left,
                                          platform::Key::Right, platform::Key::Up, platform::Key::Escape};
     platform::Key key = keys[a % 6];
+    // Back on the menu is its exit, which ends the game; the child's session goes on.
+    if (key == platform::Key::Escape && _harness.CurrentScreen() == "MainMenu") key = platform::Key::Left;
     Say("key " + std::to_string(static_cast<int>(key)));
     _harness.KeyDown(key);
   }

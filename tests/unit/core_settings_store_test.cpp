@@ -289,8 +289,10 @@ TEST_F(SettingsFile, TheDiskChangeHookRunsAfterEachChangeOnDiskWithTheNewFileInP
   seen.clear();
   Write(path, "\x01\x02\x03");
   FileSettingsStore damaged(path, log, hook);
-  ASSERT_EQ(seen.size(), 1u) << "the bad file moved aside is a change to keep";
+  // The bad file moved aside is a change to keep, and so is the copy's values written back.
+  ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], "(no file)");
+  EXPECT_NE(seen[1].find("Music=0"), std::string::npos) << seen[1];
   EXPECT_TRUE(fs::exists(path + ".bad"));
 }
 

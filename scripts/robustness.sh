@@ -3,10 +3,10 @@
 # (tests/robustness, built with AddressSanitizer + UndefinedBehaviorSanitizer), then the fuzzers.
 #
 #   scripts/robustness.sh          the CI budget: the robustness tests as they stand (2 seeds x
-#                                  5,000 events of monkey play per variant, 1,000 kills) and
-#                                  60 s of each fuzzer
-#   scripts/robustness.sh --full   the full budget: 20 seeds x 50,000 events per variant and
-#                                  10 minutes of each fuzzer (hours, not minutes)
+#                                  5,000 events of monkey play per variant, 1,000 kills, every
+#                                  call of 10 saves killed) and 60 s of each fuzzer
+#   scripts/robustness.sh --full   the full budget: 20 seeds x 50,000 events per variant, every
+#                                  call of 30 saves killed and 10 minutes of each fuzzer (hours)
 #
 # Env: NUMBERPATH_ROBUST_BUILD (build folder, default build-robust), NUMBERPATH_ROBUST_JOBS (tests
 # run at once, default 6), NUMBERPATH_ROBUST_SKIP_FUZZ=1 (tests only). The knobs of each part
@@ -22,7 +22,7 @@ full=0
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUMBERPATH_SANITIZE=ON >/dev/null
-cmake --build "$build" -j6 --target robustness_tests
+cmake --build "$build" -j6 --target robustness_tests settings_writer syscall_kill_shim
 
 binary="$build/tests/robustness_tests"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
@@ -32,12 +32,13 @@ if [ "$full" = 1 ]; then
   export NUMBERPATH_MONKEY_SEEDS="${NUMBERPATH_MONKEY_SEEDS:-20}"
   export NUMBERPATH_MONKEY_EVENTS="${NUMBERPATH_MONKEY_EVENTS:-50000}"
   export NUMBERPATH_FIRE_KILLS="${NUMBERPATH_FIRE_KILLS:-1000}"
+  export NUMBERPATH_FIRE_SYSCALL_SAVES="${NUMBERPATH_FIRE_SYSCALL_SAVES:-30}"
   # Too long for ctest's time limit: every test is run straight from the binary, in parallel.
   "$binary" --gtest_list_tests | awk '/^[^ ]/ {suite=$1} /^  / {print suite $1}' |
     xargs -P "$jobs" -I{} sh -c 'log="$2/robustness-$(echo "$1" | tr "/" "_").log"
       "$0" --gtest_filter="$1" >"$log" 2>&1 || { echo "FAILED: $1 (log: $log)"; exit 1; }' \
       "$binary" {} "$build" || status=1
-  grep -h -E '^(monkey|settings under fire|bit flips|memory|sdl input)' "$build"/robustness-*.log || true
+  grep -h -E '^(monkey|settings under fire|damaged settings|two copies|memory|sdl input)' "$build"/robustness-*.log || true
 else
   # Every test in its own process, as ctest runs them.
   suites="$("$binary" --gtest_list_tests | awk '/^[^ ]/ {sub(/\.$/, "", $1); print $1}' | paste -sd'|')"

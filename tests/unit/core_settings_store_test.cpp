@@ -150,7 +150,8 @@ TEST_P(DamagedFile, IsSetAsideWholeAndNoReadableValueIsLost) {
   Write(path + ".bak", copyBytes);
   GetParam().make(path);
   std::string damaged;
-  if (fs::is_regular_file(fs::symlink_status(path))) damaged = Read(path);
+  // The bytes to find aside again (not those of a file far too large to be read).
+  if (fs::is_regular_file(fs::symlink_status(path)) && fs::file_size(path) < 1024 * 1024) damaged = Read(path);
 
   FileSettingsStore store(path, log);
   EXPECT_EQ(store.All(), GetParam().expected);

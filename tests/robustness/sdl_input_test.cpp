@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <set>
 #include <ostream>
 #include <string>
@@ -215,6 +216,24 @@ GameHarness::Options QuietExercises() {
 
 game::NumberStackControls* Stack(GameHarness& game) { return game.FindComponent<game::NumberStackControls>(); }
 
+// The addition of two numbers, settled, with SDL's event pump pumping into it.
+struct AdditionRig {
+  GameHarness game{QuietExercises()};
+  std::unique_ptr<PumpRig> rig;
+  game::NumberStackControls* stack = nullptr;
+  game::ExerciseControls* controls = nullptr;
+  // False when something the tests need is missing.
+  bool Ready() {
+    game.Boot();
+    rig = std::make_unique<PumpRig>(game);
+    game.OpenScreen("Addition_2");
+    game.RunSeconds(2.5f);
+    stack = Stack(game);
+    controls = game.FindComponent<game::ExerciseControls>();
+    return rig->Error().empty() && stack && controls && controls->_fieldInteractable && stack->Slot(0) && stack->Slot(1);
+  }
+};
+
 TEST(SdlDrags, LosingFocusMidDragLeavesNoTileStuckToTheLiftedFinger) {
   GameHarness game(QuietExercises());
   game.Boot();
@@ -286,18 +305,12 @@ TEST(SdlDrags, LosingFocusMidDragLeavesNoTileStuckToTheLiftedFinger) {
 }
 
 TEST(SdlDrags, ASecondFingerThatLandsDuringADragChangesNothing) {
-  GameHarness game(QuietExercises());
-  game.Boot();
-  PumpRig rig(game);
-  ASSERT_EQ(rig.Error(), "");
-  game.OpenScreen("Addition_2");
-  game.RunSeconds(2.5f);
-  game::NumberStackControls* stack = Stack(game);
-  auto* controls = game.FindComponent<game::ExerciseControls>();
-  ASSERT_NE(stack, nullptr);
-  ASSERT_NE(controls, nullptr);
-  game::DragButton* tile = stack->Slot(0);
-  ASSERT_NE(tile, nullptr);
+  AdditionRig addition;
+  ASSERT_TRUE(addition.Ready());
+  GameHarness& game = addition.game;
+  PumpRig& rig = *addition.rig;
+  auto* controls = addition.controls;
+  game::DragButton* tile = addition.stack->Slot(0);
   platform::Node* exit = game.Find("ExitButton");
   ASSERT_NE(exit, nullptr);
   ASSERT_TRUE(controls->_fieldInteractable);
@@ -352,21 +365,13 @@ class SdlLostRelease : public ::testing::TestWithParam<LostWay> {};
 // is not ignored: the old drag ends with the tile sent home (where the child let go is not
 // known, so nothing is dropped) and the new touch drags its own tile, which the field accepts.
 TEST_P(SdlLostRelease, ANewTouchSendsTheOldTileHomeAndDragsItsOwn) {
-  GameHarness game(QuietExercises());
-  game.Boot();
-  PumpRig rig(game);
-  ASSERT_EQ(rig.Error(), "");
-  game.OpenScreen("Addition_2");
-  game.RunSeconds(2.5f);
-  game::NumberStackControls* stack = Stack(game);
-  auto* controls = game.FindComponent<game::ExerciseControls>();
-  ASSERT_NE(stack, nullptr);
-  ASSERT_NE(controls, nullptr);
-  ASSERT_TRUE(controls->_fieldInteractable);
-  game::DragButton* lost = stack->Slot(0);
-  game::DragButton* next = stack->Slot(1);
-  ASSERT_NE(lost, nullptr);
-  ASSERT_NE(next, nullptr);
+  AdditionRig addition;
+  ASSERT_TRUE(addition.Ready());
+  GameHarness& game = addition.game;
+  PumpRig& rig = *addition.rig;
+  auto* controls = addition.controls;
+  game::DragButton* lost = addition.stack->Slot(0);
+  game::DragButton* next = addition.stack->Slot(1);
   const Vec2 field = controls->_fieldInteractable->WorldPosition();
   auto drag = [&](game::DragButton& tile, bool byFinger, SDL_FingerID finger, bool release) {
     const Vec2 start = GameHarness::CenterOf(tile.GetNode());

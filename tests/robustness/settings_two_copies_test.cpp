@@ -84,13 +84,23 @@ Progress* SharedProgress() {
   return memory == MAP_FAILED ? nullptr : new (memory) Progress{};
 }
 
-void StartRound(const std::string& path, Progress* progress) {
-  platform::Log log;
-  platform::FileSettingsStore store(path, log);
-  for (auto& key : fire::kKeys) store.SetInt(key, 0);
+// A fresh file with every key at 0, and both copies started on it for `saves` saves each.
+void StartRound(const fire::TempFolder& folder, const std::string& path, Progress* progress, long long saves,
+                pid_t pids[2]) {
+  folder.Clear();
+  {
+    platform::Log log;
+    platform::FileSettingsStore store(path, log);
+    for (auto& key : fire::kKeys) store.SetInt(key, 0);
+  }
   for (int which = 0; which < 2; ++which) {
     progress->started[which].store(-1);
     progress->finished[which].store(-1);
+  }
+  std::fflush(stdout);
+  for (int which = 0; which < 2; ++which) {
+    pids[which] = fork();
+    if (pids[which] == 0) RunCopy(path, which, saves, progress);
   }
 }
 
@@ -104,15 +114,9 @@ TEST(TwoCopiesOfTheGame, BothKilledAtRandomMomentsLoseNoValue) {
   ASSERT_NE(progress, nullptr);
   int lost = 0, torn = 0, missing = 0, savesMade = 0;
   for (int round = 0; round < rounds; ++round) {
-    folder.Clear();
-    StartRound(path, progress);
-    std::fflush(stdout);
     pid_t pids[2];
-    for (int which = 0; which < 2; ++which) {
-      pids[which] = fork();
-      ASSERT_GE(pids[which], 0);
-      if (pids[which] == 0) RunCopy(path, which, 1000000, progress);
-    }
+    StartRound(folder, path, progress, 1000000, pids);
+    ASSERT_TRUE(pids[0] > 0 && pids[1] > 0);
     // Each copy dies at its own moment within its first few dozen saves.
     const auto begin = std::chrono::steady_clock::now();
     const long long killAt[2] = {static_cast<long long>(rng() % 20000), static_cast<long long>(rng() % 20000)};
@@ -150,15 +154,9 @@ TEST(TwoCopiesOfTheGame, SavingSideBySideLoseNoValueAndAReaderNeverFindsTheFileT
   long reads = 0, emptyReads = 0, tornReads = 0;
   int lost = 0, leftovers = 0;
   for (int round = 0; round < rounds; ++round) {
-    folder.Clear();
-    StartRound(path, progress);
-    std::fflush(stdout);
     pid_t pids[2];
-    for (int which = 0; which < 2; ++which) {
-      pids[which] = fork();
-      ASSERT_GE(pids[which], 0);
-      if (pids[which] == 0) RunCopy(path, which, saves, progress);
-    }
+    StartRound(folder, path, progress, saves, pids);
+    ASSERT_TRUE(pids[0] > 0 && pids[1] > 0);
     int running = 2;
     while (running > 0) {
       const std::string bytes = fire::ReadBytes(path);

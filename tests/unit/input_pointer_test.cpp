@@ -20,6 +20,15 @@ using Log = std::vector<std::string>;
 
 class PointerTest : public testing::Test {
  protected:
+  // A tile at (300, 300) and a drop field at (800, 300), both recorded into the log.
+  void TileAndField() {
+    Node& tile = scene.Panel(scene.root, "tile", {300, 300}, {100, 100});
+    scene.Record(tile, log);
+    Node& field = scene.Panel(scene.root, "field", {800, 300}, {200, 200});
+    auto& drop = field.AddComponent<DropRecorder>();
+    drop.log = &log;
+    drop.name = "field";
+  }
   Scene scene;
   Log log;
 };
@@ -199,12 +208,7 @@ TEST_F(PointerTest, UpdateReadsTheReleaseDeliveredInTheSameFrame) {
 }
 
 TEST_F(PointerTest, ACancelledPointerEndsTheDragAsAReleaseWhereItWas) {
-  Node& tile = scene.Panel(scene.root, "tile", {300, 300}, {100, 100});
-  scene.Record(tile, log);
-  Node& field = scene.Panel(scene.root, "field", {800, 300}, {200, 200});
-  auto& drop = field.AddComponent<DropRecorder>();
-  drop.log = &log;
-  drop.name = "field";
+  TileAndField();
   scene.Down({300, 300});
   scene.Frames();
   scene.Move({800, 300});
@@ -226,12 +230,7 @@ TEST_F(PointerTest, ACancelledPointerEndsTheDragAsAReleaseWhereItWas) {
 // The old press ends without a click or a drop (where it lifted is not known), and the new
 // press is delivered as any other.
 TEST_F(PointerTest, APressWhoseReleaseWasLostEndsWithoutAClickOrADrop) {
-  Node& tile = scene.Panel(scene.root, "tile", {300, 300}, {100, 100});
-  scene.Record(tile, log);
-  Node& field = scene.Panel(scene.root, "field", {800, 300}, {200, 200});
-  auto& drop = field.AddComponent<DropRecorder>();
-  drop.log = &log;
-  drop.name = "field";
+  TileAndField();
   scene.Down({300, 300}, 4);
   scene.Frames();
   scene.Move({800, 300}, 4);

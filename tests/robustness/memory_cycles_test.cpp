@@ -70,7 +70,8 @@ TEST(MemoryAcrossScreens, HoursOfPlayOnEveryScreenLeaveNothingBehind) {
     game.ClearAudioLog();
     const std::string screen = game.CurrentScreen();
     if (screen == "MainMenu" && lastScreen != "MainMenu" && !lastScreen.empty())
-      atMenu.push_back({game.World().Time(), game.World().LiveNodeCount(), HeapInUseKb(), testing_support::ResidentKilobytes()});
+      atMenu.push_back(
+          {game.World().Time(), game.World().LiveNodeCount(), HeapInUseKb(), testing_support::ResidentKilobytes()});
     lastScreen = screen;
     played = game.World().Time();
     return played < minutes * 60.0;

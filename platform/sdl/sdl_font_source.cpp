@@ -10,7 +10,7 @@
 #include "platform/log.h"
 #include "platform/read_file.h"
 #include "platform/sdl/sdl_renderer_kind.h"
-#include "platform/sdl/sdl_ttf_library.h"
+#include <SDL_ttf.h>
 #include "platform/sdl/whole_file.h"
 
 namespace platform::sdl {
@@ -51,8 +51,8 @@ bool SdlFontSource::Open(const std::string& fontFolder, Log* log) {
 SdlFontSource::~SdlFontSource() {
   ReleaseTextures();
   for (Face& face : _faces)
-    if (face.font) _ttf->CloseFont(face.font);
-  if (_ttfReady) _ttf->Quit();
+    if (face.font) TTF_CloseFont(face.font);
+  if (_ttfReady) TTF_Quit();
 }
 
 TTF_Font* SdlFontSource::FontFor(int pixelSize, bool bold) {
@@ -60,8 +60,7 @@ TTF_Font* SdlFontSource::FontFor(int pixelSize, bool bold) {
   if (!face.font) {
     if (_regularPath.empty()) return nullptr;
     if (!_ttfReady) {
-      _ttf = Ttf();
-      if (!_ttf || (!_ttf->WasInit() && _ttf->Init() != 0)) {
+      if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         if (_log) _log->Warning(std::string("Text cannot be drawn: SDL_ttf did not start (") + SDL_GetError() + ")");
         // Without it the game draws no text rather than retrying every glyph.
         _regularPath.clear();
@@ -70,20 +69,20 @@ TTF_Font* SdlFontSource::FontFor(int pixelSize, bool bold) {
       _ttfReady = true;
     }
     bool synthetic = bold && _boldPath.empty();
-    face.font = _ttf->OpenFont(bold && !synthetic ? _boldPath.c_str() : _regularPath.c_str(), pixelSize);
+    face.font = TTF_OpenFont(bold && !synthetic ? _boldPath.c_str() : _regularPath.c_str(), pixelSize);
     if (!face.font) {
       if (_log) _log->Warning(std::string("The font cannot be opened (") + SDL_GetError() + "): text is not drawn");
       // Without its file the game draws no text rather than retrying every glyph.
       _regularPath.clear();
       return nullptr;
     }
-    if (synthetic) _ttf->SetFontStyle(face.font, TTF_STYLE_BOLD);
-    _ttf->SetFontHinting(face.font, TTF_HINTING_LIGHT);
+    if (synthetic) TTF_SetFontStyle(face.font, TTF_STYLE_BOLD);
+    TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
     face.size = pixelSize;
   }
   // One face per weight, switched between sizes: text that shrinks to fit passes through many.
   if (face.size != pixelSize) {
-    if (_ttf->SetFontSize(face.font, pixelSize) != 0) return nullptr;
+    if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
     face.size = pixelSize;
   }
   return face.font;
@@ -108,13 +107,13 @@ SdlFontSource::Atlas& SdlFontSource::AtlasFor(int pixelSize, bool bold) {
     atlas->ascent = static_cast<float>(atlas->stored.ascent);
     atlas->descent = static_cast<float>(atlas->stored.descent);
   } else if (TTF_Font* font = FontFor(pixelSize, bold)) {
-    atlas->ascent = static_cast<float>(_ttf->FontAscent(font));
-    atlas->descent = static_cast<float>(-_ttf->FontDescent(font));
+    atlas->ascent = static_cast<float>(TTF_FontAscent(font));
+    atlas->descent = static_cast<float>(-TTF_FontDescent(font));
     atlas->stored = StoredGlyphs{};
     atlas->stored.pixelSize = pixelSize;
     atlas->stored.bold = bold;
-    atlas->stored.ascent = _ttf->FontAscent(font);
-    atlas->stored.descent = -_ttf->FontDescent(font);
+    atlas->stored.ascent = TTF_FontAscent(font);
+    atlas->stored.descent = -TTF_FontDescent(font);
     atlas->storedChanged = !stored.empty();
   } else {
     atlas->ascent = 0.8f * pixelSize;
@@ -204,7 +203,7 @@ bool SdlFontSource::Paint(Atlas& atlas, char32_t codePoint, GlyphSlot& slot, uin
   if (!alpha) {
     TTF_Font* font = FontFor(atlas.pixelSize, atlas.bold);
     if (!font) return false;
-    SDL_Surface* glyph = _ttf->RenderGlyph32Blended(font, static_cast<Uint32>(codePoint), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* glyph = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codePoint), SDL_Color{255, 255, 255, 255});
     if (!glyph) return false;
     SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, slot.w, slot.h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (cut && !SDL_MUSTLOCK(cut)) {
@@ -258,11 +257,11 @@ GlyphInfo SdlFontSource::Glyph(char32_t codePoint, int pixelSize, bool bold) {
   if (!known && !font) return fallback;
   GlyphSlot slot;
   const bool provided = known ? known->provided
-                              : codePoint <= 0x10FFFF && _ttf->GlyphIsProvided32(font, static_cast<Uint32>(codePoint));
+                              : codePoint <= 0x10FFFF && TTF_GlyphIsProvided32(font, static_cast<Uint32>(codePoint));
   if (!known) {
     StoredGlyph fresh;
     fresh.provided = provided;
-    if (provided) _ttf->GlyphMetrics32(font, static_cast<Uint32>(codePoint), &fresh.minX, &fresh.maxX, &fresh.minY, &fresh.maxY, &fresh.advance);
+    if (provided) TTF_GlyphMetrics32(font, static_cast<Uint32>(codePoint), &fresh.minX, &fresh.maxX, &fresh.minY, &fresh.maxY, &fresh.advance);
     known = &(atlas.stored.glyphs[codePoint] = std::move(fresh));
     atlas.storedChanged = !_cacheFolder.empty();
   }

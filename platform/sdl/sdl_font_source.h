@@ -132,7 +132,6 @@ class SdlFontSource final : public FontSource {
   Face _faces[2];  // regular, bold
   std::map<FontKey, std::unique_ptr<Atlas>> _atlases;
   bool _ttfReady = false;            // the font library is open and started
-  const struct TtfLibrary* _ttf = nullptr;
   std::string _cacheFolder;
   uint64_t _fontStamp = 0;  // names the font files the stored glyphs were made from
 };

@@ -6,7 +6,7 @@
 
 #include "platform/log.h"
 #include "platform/sdl/sdl_draw_list_renderer.h"
-#include "platform/sdl/sdl_image_library.h"
+#include <SDL_image.h>
 #include "platform/world.h"
 
 namespace platform::sdl {
@@ -174,7 +174,7 @@ std::string SdlHost::SaveScreenshot(const DrawList& list, const std::string& pat
   EnsureDrawer();
   _drawer->Draw(list);
   SDL_RenderPresent(_renderer);  // flushes the software renderer's queue into the surface
-  if (SavePng(_surface, path.c_str()) != 0) return std::string("cannot write '") + path + "' (" + SDL_GetError() + ")";
+  if (IMG_SavePNG(_surface, path.c_str()) != 0) return std::string("cannot write '") + path + "' (" + SDL_GetError() + ")";
   return {};
 }
 

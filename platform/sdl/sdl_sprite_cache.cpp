@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/draw_list.h"
-#include "platform/sdl/sdl_image_library.h"
+#include <SDL_image.h>
 #include "platform/sdl/decoded_texture.h"
 #include "platform/sdl/run_picture.h"
 #include "platform/sdl/sdl_renderer_kind.h"
@@ -327,7 +327,7 @@ SDL_Texture* SdlSpriteCache::Rasterise(const Sprite& sprite, int width, int heig
     return nullptr;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
-  SDL_Surface* surface = rw ? LoadSizedSvg(rw, width, height) : nullptr;
+  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
   if (rw) SDL_RWclose(rw);
   if (!surface) {
     warn(std::string("the SVG does not rasterise (") + SDL_GetError() + ")");
@@ -591,7 +591,7 @@ void SdlSpriteCache::Prepare(const DrawList& list) {
       Band& band = bands[i];
       const int w = std::get<1>(wanted[band.picture].key);
       SDL_RWops* rw = SDL_RWFromConstMem(band.text.data(), static_cast<int>(band.text.size()));
-      SDL_Surface* raw = rw ? LoadSizedSvg(rw, w, band.bottom - band.top) : nullptr;
+      SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, w, band.bottom - band.top) : nullptr;
       if (rw) SDL_RWclose(rw);
       if (raw && raw->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(raw)) {
         // The rasteriser's byte order differs from the textures' only in red and blue.

@@ -17,7 +17,7 @@
 #include "platform/draw_list.h"
 #include "platform/sdl/sdl_draw_list_renderer.h"
 #include "platform/sdl/sdl_font_source.h"
-#include "platform/sdl/sdl_image_library.h"
+#include <SDL_image.h>
 #include "platform/sprite.h"
 
 namespace {
@@ -407,7 +407,7 @@ struct SlicedCanvas : Canvas {
     std::fclose(f);
     std::string sized = platform::sdl::SizedSvgText(svg, kSide, kSide);
     SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
-    SDL_Surface* raster = platform::sdl::LoadSizedSvg(rw, kSide, kSide);
+    SDL_Surface* raster = IMG_LoadSizedSVG_RW(rw, kSide, kSide);
     SDL_RWclose(rw);
     SDL_Texture* texture = raster ? SDL_CreateTextureFromSurface(r, raster) : nullptr;
     if (raster) SDL_FreeSurface(raster);

@@ -1,15 +1,16 @@
 #include "app/application.h"
 
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 #include "app/data_folder.h"
-#include "platform/draw_list.h"
 #include "platform/format.h"
 #include "platform/log.h"
+#include "platform/sdl/cache_folder.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_platform_facts.h"
 #include "platform/sdl/sdl_speech_output.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr float kScreenshotStep = 1.0f / 60.0f;
 constexpr float kMaxFrameSeconds = 0.1f;
 constexpr int kMainMenuFrameLimit = 600;  // the start-up screen opens the menu on its first frame
+constexpr size_t kPictureCacheBudget = 96u << 20;
 
 std::string SettingsSummary(const platform::SettingsStore& store) {
   std::string text;
@@ -39,172 +41,216 @@ std::string SettingsSummary(const platform::SettingsStore& store) {
   return text.empty() ? "(none)" : text;
 }
 
-// Opens the settings file in the prepared data folder; without one the settings stay in memory.
-// The folder also keeps the rasterised pictures for the next start.
-void OpenSettings(platform::World& world, platform::sdl::SdlHost& host, const DataFolder& data) {
-  if (data.folder.empty()) return;
-  host.SetPictureCache((std::filesystem::path(data.folder) / "pictures").string());
-  std::string path = (std::filesystem::path(data.folder) / "settings.txt").string();
-  world.ReplaceSettings(std::make_unique<platform::FileSettingsStore>(path, world.GetLog()));
-  world.GetLog().Info("Settings file: " + path);
-  world.GetLog().Info("Settings read: " + SettingsSummary(world.Settings()));
-}
-
-// Runs the game on a fixed step until the start-up screen has handed over to the main menu.
-bool RunToMainMenu(platform::World& world) {
-  for (int frame = 0; frame < kMainMenuFrameLimit && world.CurrentScreen() != "MainMenu"; ++frame) {
-    if (world.QuitRequested()) return false;
-    world.Step(kScreenshotStep, kScreenshotStep);
-  }
-  return world.CurrentScreen() == "MainMenu";
-}
-
-int RunScreenshot(platform::World& world, platform::sdl::SdlHost& host, const CommandLineOptions& options) {
-  bool startup = options.screen == kStartupScreenName;
-  if (!startup) {
-    if (!RunToMainMenu(world)) {
-      std::fprintf(stderr, "numberpath: the main menu did not open; no screenshot written\n");
-      return 1;
-    }
-    if (options.screen != "MainMenu") {
-      world.OpenScreen(options.screen);
-      world.Step(kScreenshotStep, kScreenshotStep);  // the screen is built at the end of this frame
-    }
-    long long frames = std::llround(options.after / kScreenshotStep);
-    for (long long i = 0; i < frames && !world.QuitRequested(); ++i) world.Step(kScreenshotStep, kScreenshotStep);
-  }
-  platform::DrawList list;
-  world.BuildDrawList(list);
-  std::string error = host.SaveScreenshot(list, options.screenshot);
-  if (!error.empty()) {
-    std::fprintf(stderr, "numberpath: screenshot failed: %s\n", error.c_str());
-    return 1;
-  }
-  world.GetLog().Info("Screenshot of " + options.screen + " written to " + options.screenshot);
-  return 0;
-}
-
-int RunWindow(platform::World& world, platform::sdl::SdlHost& host, const CommandLineOptions& options) {
-  platform::DrawList list;
-  bool audioTried = false;
-  double last = host.Now();
-  const double started = last;
-  bool presentedMenu = false;
-  bool openedAsked = false;
-  long long ticked = 0, shown = 0;
-  for (;;) {
-    const double frameStart = host.Now();
-    if (!host.PumpEvents(world)) {
-      world.Quit();
-      break;
-    }
-    float dt = static_cast<float>(frameStart - last);
-    last = frameStart;
-    // A long stall (a dragged window, a debugger) must not fling the animations forward.
-    if (!(dt >= 0.0f)) dt = 0.0f;
-    if (dt > kMaxFrameSeconds) dt = kMaxFrameSeconds;
-    world.SetScreenSize(host.PixelSize());
-    world.Tick(dt);
-    if (world.QuitRequested()) break;
-    world.BuildDrawList(list);
-    bool presented = host.PresentIfChanged(list);
-    if (presented && world.CurrentScreen() == "MainMenu") presentedMenu = true;
-    ++ticked;
-    if (presented) ++shown;
-    if (!openedAsked && world.CurrentScreen() == "MainMenu") {
-      openedAsked = true;
-      if (options.screen != "MainMenu") world.OpenScreen(options.screen);
-    }
-    if (options.quitAfter > 0 && frameStart - started >= options.quitAfter) break;
-    if (options.exitAfterFirstFrame) {
-      if (presentedMenu) break;
-      if (frameStart - started > 10.0) {
-        std::fprintf(stderr, "numberpath: the main menu was not presented within 10 seconds\n");
-        return 1;
-      }
-    }
-    if (!audioTried && presentedMenu) {
-      // Opened after the first frame is on screen, so a slow sound server never delays it.
-      audioTried = true;
-      std::string why = host.Audio().Open();
-      if (!why.empty()) world.GetLog().Warning("Sound is off for this run: " + why);
-    }
-    if (!(presented && host.PresentWaits())) host.SleepUntil(frameStart + host.FramePeriod());
-  }
-  world.GetLog().Info("Frames: " + std::to_string(ticked) + " ticked, " + std::to_string(shown) + " presented");
-  return 0;
+platform::sdl::HostOptions HostOptionsFor(const CommandLineOptions& options) {
+  platform::sdl::HostOptions host;
+  host.offscreen = !options.screenshot.empty();
+  host.width = options.windowWidth;
+  host.height = options.windowHeight;
+  host.fullscreen = options.fullscreen;
+  host.title = "Number Path - Sayı Yolu";
+  platform::sdl::ParseRendererChoice(options.renderer, host.renderer);
+  return host;
 }
 
 }  // namespace
 
-int RunApplication(const CommandLineOptions& options) {
+Application::Application() : _host(std::make_unique<platform::sdl::SdlHost>()) {}
+
+Application::~Application() = default;
+
+// The settings file in the prepared data folder (without one the settings stay in memory), and
+// the pictures in the user's cache folder. Older versions kept the pictures beside the settings:
+// that folder goes.
+void Application::OpenSettings(const DataFolder& data) {
+  platform::Log& log = _world->GetLog();
+  std::string why;
+  auto pictures = platform::sdl::CacheFolder::Open(platform::sdl::UserCacheFolder(), {"numberpath", "pictures"},
+                                                   kPictureCacheBudget, why);
+  if (pictures) log.Info("Picture cache: " + pictures->Path());
+  else log.Warning("Pictures are made again at every start: " + why);
+  _host->UsePictureFolder(std::move(pictures));
+
+  if (data.folder.empty()) return;
+  const std::string& folder = data.folder;
+  platform::sdl::RemoveOldPictureFolder((std::filesystem::path(folder) / "pictures").string());
+  const std::string path = (std::filesystem::path(folder) / "settings.txt").string();
+  _world->ReplaceSettings(std::make_unique<platform::FileSettingsStore>(path, log));
+  log.Info("Settings file: " + path);
+  log.Info("Settings read: " + SettingsSummary(_world->Settings()));
+}
+
+int Application::Init(const CommandLineOptions& options) {
+  _options = options;
   // Said before anything else, so that it is the first line a parent sees.
   const DataFolder data =
       PrepareDataFolder(options.dataDir, options.dataDir ? std::string() : platform::sdl::PreferencesFolder());
   if (!data.warning.empty()) std::fprintf(stderr, "warning: %s\n", data.warning.c_str());
   const bool screenshot = !options.screenshot.empty();
-  platform::sdl::SdlHost host;
-  platform::sdl::HostOptions hostOptions;
-  hostOptions.offscreen = screenshot;
-  hostOptions.width = options.windowWidth;
-  hostOptions.height = options.windowHeight;
-  hostOptions.fullscreen = options.fullscreen;
-  hostOptions.title = "Number Path - Sayı Yolu";
-  std::string error = host.Start(hostOptions);
-  if (!error.empty()) {
+  if (std::string error = _host->Start(HostOptionsFor(options)); !error.empty()) {
     std::fprintf(stderr, "numberpath: %s\n", error.c_str());
     return 1;
   }
-
   const std::string assets = platform::sdl::FindAssetFolder(NUMBERPATH_ASSETS_DIR);
   platform::SetAssetDirectory(assets);
-
   // A still picture needs no voice; a window gets one, which opens its library only to speak.
-  std::unique_ptr<platform::sdl::SdlSpeechOutput> speech;
-  if (!screenshot) speech = std::make_unique<platform::sdl::SdlSpeechOutput>(host.Audio());
-
+  if (!screenshot) _speech = std::make_unique<platform::sdl::SdlSpeechOutput>(_host->Audio());
   platform::WorldServices services;
-  services.audio = &host.Audio();
-  services.speech = speech.get();
-  services.font = &host.Font();
+  services.audio = &_host->Audio();
+  services.speech = _speech.get();
+  services.font = &_host->Font();
   services.culture = options.culture ? *options.culture : platform::sdl::PreferredCulture("en-US");
   if (options.seed) services.seed = *options.seed;
-  else if (!screenshot) services.seed = static_cast<uint32_t>(std::fmod(host.Now() * 1000003.0, 4294967296.0));
-  services.screenSize = host.PixelSize();
-
-  platform::World world(std::move(services));
-  platform::Log& log = world.GetLog();
+  else if (!screenshot) services.seed = static_cast<uint32_t>(std::fmod(_host->Now() * 1000003.0, 4294967296.0));
+  _world = std::make_unique<platform::World>(std::move(services));
+  platform::Log& log = _world->GetLog();
   log.SetKeep(false);  // a long session would otherwise keep every line
-  const bool verbose = options.verbose;
-  log.sink = [verbose](const platform::LogLine& line) {
+  log.sink = [verbose = options.verbose](const platform::LogLine& line) {
     const std::string text = platform::OneLine(line.text);
     if (line.level == platform::LogLevel::Warning) std::fprintf(stderr, "warning: %s\n", text.c_str());
     else if (verbose) std::fprintf(stderr, "info: %s\n", text.c_str());
   };
-  host.SetLog(&log);
-  if (speech) speech->SetLog(&log);
+  _host->SetLog(&log);
+  if (_speech) _speech->SetLog(&log);
   std::error_code ec;
   if (!std::filesystem::is_directory(assets, ec))
     log.Warning("Asset folder '" + assets + "' is missing: pictures and text are not drawn");
   else
-    host.Font().Open(assets, &log);
-  log.Info("Renderer: " + host.RendererName() + ", culture " + world.CultureName());
-  OpenSettings(world, host, data);
+    _host->Font().Open(assets, &log);
+  _host->StartRenderer();
+  _world->SetScreenSize(_host->PixelSize());
+  log.Info("Drawn by " + _host->RendererName() + ", culture " + _world->CultureName());
+  OpenSettings(data);
 
   GameConfig config;
   config.rhythm = options.rhythm;
-  RegisterGameScreens(world.Screens(), config);
+  RegisterGameScreens(_world->Screens(), config);
 #ifndef NDEBUG
-  RegisterDebugScreens(world.Screens());
+  RegisterDebugScreens(_world->Screens());
 #endif
-  world.LoadFirstScreen(BuildStartupScreen);
+  _world->LoadFirstScreen(BuildStartupScreen);
+  _started = _last = _frameStart = _host->Now();
+  return 0;
+}
 
-  int code = screenshot ? RunScreenshot(world, host, options) : RunWindow(world, host, options);
-  log.Info("Settings at exit: " + SettingsSummary(world.Settings()));
+void Application::HandleEvent(const SDL_Event& event) {
+  if (_options.screenshot.empty() && _running && !_host->HandleEvent(event, *_world)) {
+    _world->Quit();
+    _running = false;
+  }
+}
+
+bool Application::Frame() {
+  if (!_running) return false;
+  _running = _options.screenshot.empty() ? WindowFrame() : ScreenshotFrame();
+  return _running;
+}
+
+bool Application::WindowFrame() {
+  _frameStart = _host->Now();
+  float dt = static_cast<float>(_frameStart - _last);
+  _last = _frameStart;
+  // A long stall (a dragged window, a debugger) must not fling the animations forward.
+  if (!(dt >= 0.0f)) dt = 0.0f;
+  if (dt > kMaxFrameSeconds) dt = kMaxFrameSeconds;
+  _world->SetScreenSize(_host->PixelSize());
+  _world->Tick(dt);
+  if (_world->QuitRequested()) return false;
+  // A still screen builds nothing and presents nothing.
+  _presented = false;
+  if (_world->DrawRevision() != _builtAt || _host->NeedsRedraw()) {
+    _world->BuildDrawList(_list);
+    _builtAt = _world->DrawRevision();  // after: arranging rows while building may move them
+    const double before = _host->Now();
+    _presented = _host->Present(_list);
+    _presentSeconds = _host->Now() - before;
+  }
+  ++_ticked;
+  if (_presented) ++_shown;
+  const bool onMenu = _world->CurrentScreen() == "MainMenu";
+  if (_presented && onMenu) _presentedMenu = true;
+  if (!_openedAsked && onMenu) {
+    _openedAsked = true;
+    if (_options.screen != "MainMenu") _world->OpenScreen(_options.screen);
+  }
+  if (_options.quitAfter > 0 && _frameStart - _started >= _options.quitAfter) return false;
+  if (_options.exitAfterFirstFrame) {
+    if (_presentedMenu) return false;
+    if (_frameStart - _started > 10.0) {
+      std::fprintf(stderr, "numberpath: the main menu was not presented within 10 seconds\n");
+      _exitCode = 1;
+      return false;
+    }
+  }
+  if (!_audioTried && _presentedMenu) AfterFirstPresent();
+  return true;
+}
+
+void Application::AfterFirstPresent() {
+  // The sound device opens once the first frame is on screen, so a slow sound server never delays it.
+  _audioTried = true;
+  const std::string why = _host->Audio().Open();
+  if (!why.empty()) _world->GetLog().Warning("Sound is off for this run: " + why);
+}
+
+void Application::WaitForNextFrame() {
+  if (!_options.screenshot.empty() || !_running) return;
+  // A present that waited for the display has paced the frame already; one that did not (no
+  // vsync, or it is not kept) would let the loop run as fast as the processor goes.
+  const double period = _host->FramePeriod();
+  if (_presented && _host->PresentWaits() && _presentSeconds > period / 4) return;
+  _host->SleepUntil(_frameStart + period);
+}
+
+bool Application::ScreenshotFrame() {
+  // Phase 0: to the main menu; 1: the asked screen opens; 2: its seconds of game time; then
+  // the picture.
+  const bool startup = _options.screen == kStartupScreenName;
+  if (_shotPhase == 0 && !startup) {
+    if (_world->CurrentScreen() != "MainMenu" && !_world->QuitRequested() && _shotFrames++ < kMainMenuFrameLimit) {
+      _world->Step(kScreenshotStep, kScreenshotStep);
+      return true;
+    }
+    if (_world->CurrentScreen() != "MainMenu") {
+      std::fprintf(stderr, "numberpath: the main menu did not open; no screenshot written\n");
+      _exitCode = 1;
+      return false;
+    }
+    _shotPhase = 1;
+    _shotFrames = 0;
+    if (_options.screen != "MainMenu") {
+      _world->OpenScreen(_options.screen);
+      _world->Step(kScreenshotStep, kScreenshotStep);  // the screen is built at the end of this frame
+    }
+    return true;
+  }
+  if (!startup && _shotFrames < std::llround(_options.after / kScreenshotStep) && !_world->QuitRequested()) {
+    ++_shotFrames;
+    _world->Step(kScreenshotStep, kScreenshotStep);
+    return true;
+  }
+  _world->BuildDrawList(_list);
+  if (const std::string error = _host->SaveScreenshot(_list, _options.screenshot); !error.empty()) {
+    std::fprintf(stderr, "numberpath: screenshot failed: %s\n", error.c_str());
+    _exitCode = 1;
+    return false;
+  }
+  _world->GetLog().Info("Screenshot of " + _options.screen + " written to " + _options.screenshot);
+  return false;
+}
+
+int Application::Quit() {
+  if (!_world) return _exitCode;
+  platform::Log& log = _world->GetLog();
+  if (_options.screenshot.empty())
+    log.Info("Frames: " + std::to_string(_ticked) + " ticked, " + std::to_string(_shown) + " presented");
+  log.Info("Settings at exit: " + SettingsSummary(_world->Settings()));
   // Taking the screens down asks long-gone controllers for themselves; those lines help nobody
   // but someone debugging the teardown.
-  if (!verbose) log.sink = nullptr;
-  return code;
+  if (!_options.verbose) log.sink = nullptr;
+  _world.reset();
+  _speech.reset();
+  _host.reset();
+  return _exitCode;
 }
 
 }  // namespace game

@@ -149,6 +149,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string_view>& args) {
       if (v != "skip" && v != "range" && v != "remainder")
         return Fail("bad value " + Quoted(v) + " for --rhythm (skip, range or remainder)");
       o.rhythm = std::string(v);
+    } else if (name == "--renderer") {
+      if (!value(v)) return Fail("--renderer needs a value (auto, gpu or software)");
+      if (v != "auto" && v != "gpu" && v != "software")
+        return Fail("bad value " + Quoted(v) + " for --renderer (auto, gpu or software)");
+      o.renderer = std::string(v);
     } else if (name == "--window") {
       if (!value(v)) return Fail("--window needs a value (WIDTHxHEIGHT, such as 1280x720)");
       if (!ParseWindowSize(v, o.windowWidth, o.windowHeight))
@@ -227,6 +232,7 @@ std::string CommandLineHelp() {
       "  --fullscreen          start in full screen (F11 switches at any time)\n"
       "  --window WxH          window size in pixels, e.g. 1280x720\n"
       "  --seed N              seed of the random numbers (a whole number)\n"
+      "  --renderer MODE       auto (default: the GPU unless there is none), gpu or software\n"
       "  --screenshot FILE     render without a display, write a PNG of the window size and quit\n"
       "  --screen NAME         the screen to open once the main menu is up (default MainMenu;\n"
       "                        with --screenshot, Startup shows the start-up screen)\n"

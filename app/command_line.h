@@ -28,6 +28,7 @@ struct CommandLineOptions {
   bool exitAfterFirstFrame = false;    // measuring: quit once the main menu has been presented
   double quitAfter = 0;                // measuring: quit after that many seconds of real time (0: never)
   bool verbose = false;                // information lines of the debug log on stderr too
+  std::string renderer = "auto";       // auto | gpu | software
 };
 
 struct CommandLineResult {

@@ -1,4 +1,7 @@
-// numberpath: parse the command line, then run the game.
+// numberpath: parse the command line, then run the game: Init, then frames with the events that
+// came before each, until a frame says the game is over.
+
+#include <SDL.h>
 
 #include <cstdio>
 
@@ -15,5 +18,13 @@ int main(int argc, char** argv) {
     std::fputs(game::CommandLineHelp().c_str(), stdout);
     return 0;
   }
-  return game::RunApplication(parsed.options);
+  game::Application app;
+  if (const int code = app.Init(parsed.options); code != 0) return code;
+  for (;;) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) app.HandleEvent(event);
+    if (!app.Frame()) break;
+    app.WaitForNextFrame();
+  }
+  return app.Quit();
 }

@@ -1,11 +1,13 @@
 // The busy frame of each screen (as in game_frame_bench) drawn for real: the game on the SDL
-// backend with the Andika font, the SDL software renderer drawing into a 1920 × 1080 window on
-// SDL's dummy video driver (no display needed), as the game draws on a machine without a GPU
-// (GAME_BENCH_SURFACE=1: into a surface of its own, as the screenshot mode draws). Each of 2,000
-// frames (GAME_BENCH_FRAMES) is timed twice: its logic plus draw list, and the whole frame with SDL drawing and
-// presenting it (SdlHost::PresentIfChanged, so a frame the same as the last one is not drawn
-// again, as in the application). Pictures are rasterised (on worker threads) and cached the first
-// time they are drawn at a size; the warm-up into the busy state pays for most of them.
+// backend with the Andika font in a 1920 × 1080 window, drawn by the renderer GAME_BENCH_RENDERER
+// names (software: the pixman compositor into the window's surface, as on a machine without a
+// GPU; gpu: the texture renderer; default auto), on whatever video driver SDL_VIDEODRIVER names
+// (dummy by default: no display needed; under Xvfb, x11). Each of 2,000 frames (GAME_BENCH_FRAMES)
+// is timed twice: its logic plus draw list, and the whole frame with the renderer drawing and
+// presenting it, as the application does: the list built only when the world's draw revision
+// moved, presented only when it changed. The percentiles of whole frames are of the frames
+// presented. Pictures are rasterised and cached the first time they are drawn at a size; the
+// warm-up into the busy state pays for most of them.
 //
 //   cmake --build build-bench --target game_sdl_frame_bench && build-bench/bench/game_sdl_frame_bench
 #include <benchmark/benchmark.h>
@@ -57,8 +59,8 @@ struct SdlGame {
 
   SdlGame() {
     platform::sdl::HostOptions options;
-    options.offscreen = std::getenv("GAME_BENCH_SURFACE") != nullptr;
-    if (!options.offscreen) SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (const char* renderer = std::getenv("GAME_BENCH_RENDERER")) platform::sdl::ParseRendererChoice(renderer, options.renderer);
     options.width = 1920;
     options.height = 1080;
     if (std::string why = host.Start(options); !why.empty()) {
@@ -75,6 +77,8 @@ struct SdlGame {
     world->GetLog().SetKeep(false);
     host.SetLog(&world->GetLog());
     host.Font().Open(assets, &world->GetLog());
+    host.StartRenderer();
+    std::fprintf(stderr, "drawn by %s\n", host.RendererName().c_str());
     game::RegisterGameScreens(world->Screens(), game::GameConfig{});
     player = std::make_unique<Player>(*world, [this] { Frame(); });
     ok = player->Boot();
@@ -82,14 +86,21 @@ struct SdlGame {
   }
   void Frame() {
     const auto t0 = std::chrono::steady_clock::now();
+    host.PumpEvents(*world);
     world->Tick(game_bench::kFrame);
-    world->BuildDrawList(list);
-    const auto t1 = std::chrono::steady_clock::now();
-    if (host.PresentIfChanged(list)) ++presented;
+    bool shown = false;
+    if (world->DrawRevision() != builtAt || host.NeedsRedraw()) {
+      world->BuildDrawList(list);
+      builtAt = world->DrawRevision();
+      const auto t1 = std::chrono::steady_clock::now();
+      if (logic) logic->push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+      shown = host.Present(list);
+    }
     const auto t2 = std::chrono::steady_clock::now();
-    if (logic) logic->push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    if (whole) whole->push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
+    if (shown) ++presented;
+    if (shown && whole) whole->push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
   }
+  uint64_t builtAt = 0;
 };
 SdlGame& TheGame() {
   static SdlGame game;

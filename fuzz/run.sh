@@ -10,7 +10,7 @@ set -euo pipefail
 seconds="${1:-60}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${NUMBERPATH_FUZZ_BUILD:-$root/build-fuzz}"
-targets="${NUMBERPATH_FUZZ_TARGETS:-fuzz_settings_text fuzz_settings_file fuzz_command_line fuzz_kept_pictures}"
+targets="${NUMBERPATH_FUZZ_TARGETS:-fuzz_settings_text fuzz_settings_file fuzz_command_line fuzz_picture_file}"
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; elif command -v sudo >/dev/null; then sudo "$@"; else
@@ -52,7 +52,7 @@ run_one() {
   # A settings file is a few hundred bytes; a command line may be longer.
   local maxLen=1024
   [ "$name" = fuzz_command_line ] && maxLen=4096
-  [ "$name" = fuzz_kept_pictures ] && maxLen=16384
+  [ "$name" = fuzz_picture_file ] && maxLen=20000
   "$build/$name" "$corpus" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
     -rss_limit_mb=2048 -max_len="$maxLen" -artifact_prefix="$build/artifacts/$name-" \
     >"$build/logs/$name.log" 2>&1

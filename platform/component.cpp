@@ -7,9 +7,14 @@ namespace platform {
 
 World& Component::GetWorld() const { return _node->GetWorld(); }
 
+void Component::MarkDrawChanged() const {
+  if (_node) _node->GetWorld().MarkDrawChanged();
+}
+
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
+  MarkDrawChanged();
   if (!_awoken || _destroyed) return;
   if (enabled) {
     if (!_onEnableCalled && _node->ActiveInHierarchy()) {

@@ -47,6 +47,8 @@ class Component : public Object {
   bool HasRole(ComponentRole role) const { return (_roles & static_cast<uint8_t>(role)) != 0; }
   // True when it plays any role the draw pass or the pointer events look for.
   bool HasAnyRole() const { return _roles != 0; }
+  // Tells the world that what this component draws changed (see World::DrawRevision).
+  void MarkDrawChanged() const;
 
  protected:
   // Called by the constructor of a class that plays the role.

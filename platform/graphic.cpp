@@ -193,36 +193,42 @@ void Text::SetText(std::string text) {
   if (text == _text) return;
   _text = std::move(text);
   _dirty = true;
+  MarkDrawChanged();
 }
 
 void Text::SetFontSize(float size) {
   if (size == _fontSize) return;
   _fontSize = size;
   _dirty = true;
+  MarkDrawChanged();
 }
 
 void Text::SetAlignment(TextAlign a) {
   if (a == _align) return;
   _align = a;
   _dirty = true;
+  MarkDrawChanged();
 }
 
 void Text::SetShrinkToFit(bool on) {
   if (on == _shrinkToFit) return;
   _shrinkToFit = on;
   _dirty = true;
+  MarkDrawChanged();
 }
 
 void Text::SetFitSample(std::string sample) {
   if (sample == _fitSample) return;
   _fitSample = std::move(sample);
   _dirty = true;
+  MarkDrawChanged();
 }
 
 void Text::SetBold(bool on) {
   if (on == _bold) return;
   _bold = on;
   _dirty = true;
+  MarkDrawChanged();
 }
 
 const std::vector<TextVertex>& Text::Geometry() const { return GeometryIn(GetNode().LocalRect()); }

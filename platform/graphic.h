@@ -16,13 +16,21 @@ class Graphic : public Component {
  public:
   Graphic() { AddRole(ComponentRole::Graphic); }
   Color GetColor() const { return _color; }
-  void SetColor(Color c) { _color = c; }
+  void SetColor(Color c) {
+    if (_color == c) return;
+    _color = c;
+    MarkDrawChanged();
+  }
   // Whether the graphic takes pointer hits (the topmost hit graphic receives the pointer).
   bool RaycastTarget() const { return _raycastTarget; }
   void SetRaycastTarget(bool on) { _raycastTarget = on; }
   // A multiplier applied when drawing only (a button's pressed tint); GetColor() is unaffected.
   Color Tint() const { return _tint; }
-  void SetTint(Color c) { _tint = c; }
+  void SetTint(Color c) {
+    if (_tint == c) return;
+    _tint = c;
+    MarkDrawChanged();
+  }
   // Emits this graphic's geometry; called by the draw-list pass.
   virtual void Draw(DrawListBuilder& out) const = 0;
 
@@ -37,12 +45,24 @@ enum class ImageType { Simple, Sliced };
 class Image final : public Graphic {
  public:
   const Sprite* GetSprite() const { return _sprite; }
-  void SetSprite(const Sprite* s) { _sprite = s; }
+  void SetSprite(const Sprite* s) {
+    if (_sprite == s) return;
+    _sprite = s;
+    MarkDrawChanged();
+  }
   ImageType Type() const { return _type; }
-  void SetType(ImageType t) { _type = t; }
+  void SetType(ImageType t) {
+    if (_type == t) return;
+    _type = t;
+    MarkDrawChanged();
+  }
   // Simple images only: draw the whole picture inside the rectangle keeping its aspect ratio.
   bool PreserveAspect() const { return _preserveAspect; }
-  void SetPreserveAspect(bool on) { _preserveAspect = on; }
+  void SetPreserveAspect(bool on) {
+    if (_preserveAspect == on) return;
+    _preserveAspect = on;
+    MarkDrawChanged();
+  }
   void Draw(DrawListBuilder& out) const override;
 
  private:
@@ -88,7 +108,10 @@ class Text final : public Graphic {
   bool Bold() const { return _bold; }
   void SetBold(bool on);
   // Asks the label to rebuild its geometry (and so call the modifiers) before the next draw.
-  void MarkGeometryDirty() { _dirty = true; }
+  void MarkGeometryDirty() {
+    _dirty = true;
+    MarkDrawChanged();
+  }
   // The glyph triangles as the modifiers left them, rebuilt first if needed.
   const std::vector<TextVertex>& Geometry() const;
   void Draw(DrawListBuilder& out) const override;

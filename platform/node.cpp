@@ -24,7 +24,7 @@ float SafeDivide(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 
 }  // namespace
 
-Node::Node(World& world, std::string name) : _world(&world), _name(std::move(name)) {}
+Node::Node(World& world, std::string name) : _world(&world), _name(std::move(name)) { _world->MarkDrawChanged(); }
 
 Node::~Node() {
   // Children go first: their components may still look at this node while they are torn down.
@@ -62,6 +62,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   if (parent == _parent) return;
   // Refuse to make a node its own ancestor.
   if (parent && parent->IsDescendantOf(*this)) return;
+  _world->MarkDrawChanged();
   _world->EnsureLayout();
   const Vec2 worldPos = RawLocalToWorld({0, 0});
   const Vec2 worldScale = RawWorldScale();
@@ -104,6 +105,7 @@ void Node::SetSiblingIndex(int index) {
   std::unique_ptr<Node> self = std::move(list[static_cast<size_t>(current)]);
   list.erase(list.begin() + current);
   list.insert(list.begin() + index, std::move(self));
+  _world->MarkDrawChanged();
   if (InLayout()) MarkParentRow();
 }
 
@@ -136,6 +138,7 @@ bool Node::IsDescendantOf(const Node& other) const {
 void Node::SetActive(bool active) {
   if (_activeSelf == active) return;
   _activeSelf = active;
+  _world->MarkDrawChanged();
   if (!_ignoreLayout && !_destroyed) MarkParentRow();
   PropagateActive(_parent ? _parent->_activeInHierarchy : true);
 }
@@ -210,6 +213,7 @@ void Node::Destroy() {
   if (_destroyed) return;
   const bool inLayout = InLayout();
   MarkDestroyedRecursive();
+  _world->MarkDrawChanged();
   _world->QueueDestroy(*this);
   if (inLayout) MarkParentRow();
 }
@@ -246,6 +250,7 @@ void Node::AttachComponent(std::unique_ptr<Component> component, bool updates) {
   Component* c = component.get();
   c->_node = this;
   _components.push_back(std::move(component));
+  _world->MarkDrawChanged();
   _world->RegisterComponent(*c, updates);
   if (_destroyed) {
     c->_destroyed = true;
@@ -327,6 +332,7 @@ float Node::WorldRotation() const {
 void Node::SetAnchorMin(Vec2 v) {
   if (_anchorMin == v) return;
   _anchorMin = v;
+  _world->MarkDrawChanged();
   if (InLayout()) MarkParentRow();
   OwnSizeChanged();
 }
@@ -334,6 +340,7 @@ void Node::SetAnchorMin(Vec2 v) {
 void Node::SetAnchorMax(Vec2 v) {
   if (_anchorMax == v) return;
   _anchorMax = v;
+  _world->MarkDrawChanged();
   if (InLayout()) MarkParentRow();
   OwnSizeChanged();
 }
@@ -341,6 +348,7 @@ void Node::SetAnchorMax(Vec2 v) {
 void Node::SetPivot(Vec2 v) {
   if (_pivot == v) return;
   _pivot = v;
+  _world->MarkDrawChanged();
   // A row places each cell by its pivot; the size stays.
   if (InLayout()) MarkParentRow();
   if (_hasCanvas) MarkCanvases();
@@ -351,11 +359,16 @@ Vec2 Node::AnchoredPosition() const {
   return _anchoredPosition;
 }
 
-void Node::SetAnchoredPosition(Vec2 v) { _anchoredPosition = v; }
+void Node::SetAnchoredPosition(Vec2 v) {
+  if (_anchoredPosition == v) return;
+  _anchoredPosition = v;
+  _world->MarkDrawChanged();
+}
 
 void Node::SetSizeDelta(Vec2 v) {
   if (_sizeDelta == v) return;
   _sizeDelta = v;
+  _world->MarkDrawChanged();
   if (InLayout()) MarkParentRow();
   OwnSizeChanged();
 }
@@ -387,7 +400,7 @@ Vec2 Node::LocalPosition() const {
 
 void Node::SetLocalPosition(Vec2 v) {
   _world->EnsureLayout();
-  _anchoredPosition = v - AnchorReference();
+  SetAnchoredPosition(v - AnchorReference());
 }
 
 Vec2 Node::WorldPosition() const {
@@ -398,14 +411,22 @@ Vec2 Node::WorldPosition() const {
 void Node::SetWorldPosition(Vec2 v) {
   _world->EnsureLayout();
   const Vec2 local = _parent ? _parent->RawWorldToLocal(v) : v;
-  _anchoredPosition = local - AnchorReference();
+  SetAnchoredPosition(local - AnchorReference());
 }
 
-void Node::SetLocalScale(Vec2 v) { _localScale = v; }
+void Node::SetLocalScale(Vec2 v) {
+  if (_localScale == v) return;
+  _localScale = v;
+  _world->MarkDrawChanged();
+}
 
 Vec2 Node::WorldScale() const { return RawWorldScale(); }
 
-void Node::SetRotation(float degrees) { _rotation = degrees; }
+void Node::SetRotation(float degrees) {
+  if (_rotation == degrees) return;
+  _rotation = degrees;
+  _world->MarkDrawChanged();
+}
 
 Vec2 Node::LocalToWorld(Vec2 local) const {
   _world->EnsureLayout();

@@ -266,6 +266,7 @@ void World::Quit() {
 void World::SetScreenSize(Vec2 pixels) {
   if (pixels == _screenSize) return;
   _screenSize = pixels;
+  MarkDrawChanged();
   // Canvases refit, and roots stretched over the screen take its new size.
   for (const auto& r : _roots) {
     r->ForgetSizes();

@@ -130,6 +130,12 @@ class World {
 
   // --- drawing ---
   void BuildDrawList(DrawList& out) const;
+  // A number that changes whenever anything the draw list is built from may have changed: a
+  // node made, moved, resized, turned, scaled, reordered, (de)activated or destroyed; a component
+  // added or switched on or off; a colour, tint, picture or text set; the screen resized. A frame
+  // whose number is the one the last list was built at would build the same list again.
+  uint64_t DrawRevision() const { return _drawRevision; }
+  void MarkDrawChanged() { ++_drawRevision; }
 
   // Engine internals (tween engine, routine scheduler, layout, collider registry); implemented in
   // the platform library, not for game code.
@@ -205,6 +211,7 @@ class World {
   float _unscaledDeltaTime = 0.0f;
   double _screenLoadedAt = 0.0;
   long long _frame = 0;
+  uint64_t _drawRevision = 1;
   std::vector<Node*> _destroyBatch;
   std::vector<Node*> _activeScratch;  // reused by Node::PropagateActive
   int _deadComponents = 0;  // dead entries waiting to be compacted out of the frame lists

@@ -58,6 +58,8 @@ RunResult RunGame(const std::vector<std::string>& args, const char* audioDriver 
     setenv("SDL_AUDIODRIVER", audioDriver, 1);
     // The window runs on SDL's display-less driver here; screenshots pick it by themselves.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // The pictures are kept for this run alone, never in the user's cache.
+    setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
     if (inChild && !inChild()) _exit(kCannotPrepare);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary));

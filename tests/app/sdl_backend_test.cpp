@@ -1,5 +1,5 @@
 // The SDL backend's pieces one by one: the culture name, pointer and touch input, SVG sizing,
-// glyphs from the real font, and the mixer output. The backend's own header types are SDL's, so
+// glyphs from the real font and their atlas, and the mixer output. The backend's own header types are SDL's, so
 // this file (alone outside platform/sdl/) includes SDL.
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@
 #include "platform/sdl/sdl_font_source.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_platform_facts.h"
-#include "platform/sdl/sdl_sprite_cache.h"
+#include "platform/sdl/svg_sizing.h"
 #include "platform/world.h"
 
 namespace {
@@ -33,25 +33,6 @@ namespace {
 using platform::InputEvent;
 using platform::Vec2;
 using Kind = platform::InputEvent::Kind;
-
-// The software renderer over a w × h surface on the dummy video driver, for as long as it lives.
-struct SoftwareTarget {
-  SDL_Surface* target = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  bool video = false;
-  SoftwareTarget(int w, int h) {
-    video = SDL_setenv("SDL_VIDEODRIVER", "dummy", 1) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (video) target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (target) renderer = SDL_CreateSoftwareRenderer(target);
-  }
-  ~SoftwareTarget() {
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (target) SDL_FreeSurface(target);
-    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  SoftwareTarget(const SoftwareTarget&) = delete;
-  SoftwareTarget& operator=(const SoftwareTarget&) = delete;
-};
 
 // ---------- culture ----------
 
@@ -289,55 +270,6 @@ TEST(SvgSizing, GradientFractionsOfTheShapesBoxBecomePercentages) {
   EXPECT_NE(fixed.find("cx=\"50%\" cy='50%' r=\"25%\""), std::string::npos) << fixed;
 }
 
-TEST(SvgSizing, APictureRasterisesAtTheAskedSizeWithoutKeepingItsAspect) {
-  SoftwareTarget canvas(64, 64);
-  ASSERT_TRUE(canvas.renderer) << SDL_GetError();
-  SDL_Renderer* renderer = canvas.renderer;
-  ASSERT_NE(renderer, nullptr);
-  std::string path = testing::TempDir() + "/wide-" + std::to_string(getpid()) + ".svg";
-  FILE* f = std::fopen(path.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fputs("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 100\"><rect width=\"200\" height=\"100\" fill=\"#f00\"/></svg>", f);
-  std::fclose(f);
-  platform::Sprite sprite{"wide", path, {200, 100}, {}};
-  {
-    platform::sdl::SdlSpriteCache cache(renderer, nullptr, 1u << 20);
-    SDL_Texture* t = cache.Texture(sprite, 90, 120);
-    ASSERT_NE(t, nullptr);
-    int w = 0, h = 0;
-    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-    EXPECT_EQ(w, 90);
-    EXPECT_EQ(h, 120);
-    EXPECT_EQ(cache.Texture(sprite, 90, 120), t);  // cached by picture and size
-    // A frame's new pictures are made before drawing, and drawing then finds them.
-    platform::DrawList list;
-    platform::DrawCommand command;
-    command.kind = platform::DrawCommand::Kind::Picture;
-    command.sprite = &sprite;
-    command.rasterWidth = 640;
-    command.rasterHeight = 480;
-    list.commands.push_back(command);
-    cache.Prepare(list);
-    EXPECT_EQ(cache.TextureCount(), 2u);
-    SDL_Texture* big = cache.Texture(sprite, 640, 480);
-    ASSERT_NE(big, nullptr);
-    SDL_QueryTexture(big, nullptr, nullptr, &w, &h);
-    EXPECT_EQ(w, 640);
-    EXPECT_EQ(h, 480);
-    EXPECT_EQ(cache.TextureCount(), 2u);
-    cache.EndFrame();
-    // Over budget, what was not drawn this frame goes; what was drawn stays.
-    cache.Texture(sprite, 400, 400);
-    cache.EndFrame();
-    cache.Texture(sprite, 500, 500);
-    cache.EndFrame();
-    EXPECT_EQ(cache.TextureCount(), 1u);  // a budget of 1 MB holds the one drawn last
-    EXPECT_LE(cache.BytesInUse(), 500u * 500u * 4u);
-    platform::Sprite missing{"missing", testing::TempDir() + "/nothing.svg", {1, 1}, {}};
-    EXPECT_EQ(cache.Texture(missing, 10, 10), nullptr);
-  }
-}
-
 SDL_Surface* Rasterise(const std::string& text, int w, int h) {
   SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
   SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
@@ -378,83 +310,6 @@ TEST(SvgSizing, APictureCutIntoBandsMatchesItWhole) {
   EXPECT_LE(worst, 3) << "bands differ from the whole picture";
   EXPECT_EQ(platform::sdl::BandSvgText("<svg width=\"3\"></svg>", 10, 10, 0, 5), "");  // no view box
   EXPECT_EQ(platform::sdl::BandSvgText(svg, w, h, 20, 10), "");
-}
-
-TEST(SvgSizing, PicturesRasterisedOnceComeBackFromTheDiskOnTheNextStart) {
-  SoftwareTarget canvas(8, 8);
-  ASSERT_TRUE(canvas.renderer) << SDL_GetError();
-  SDL_Renderer* renderer = canvas.renderer;
-  // Named after the process: another run's folder must not be read back as this one's.
-  const std::string dir = testing::TempDir() + "/picture-cache-" + std::to_string(getpid());
-  const std::string path = testing::TempDir() + "/cached-" + std::to_string(getpid()) + ".svg";
-  std::filesystem::remove_all(dir);  // left by an earlier run of the same process number
-  auto writeSvg = [&](const char* colour) {
-    FILE* f = std::fopen(path.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fprintf(f, "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><rect width=\"10\" height=\"10\" fill=\"%s\"/></svg>", colour);
-    std::fclose(f);
-  };
-  writeSvg("#123456");
-  platform::Sprite sprite{"cached", path, {10, 10}, {}};
-  platform::DrawList list;
-  platform::DrawCommand command;
-  command.kind = platform::DrawCommand::Kind::Picture;
-  command.sprite = &sprite;
-  command.rasterWidth = 700;
-  command.rasterHeight = 500;  // several bands
-  list.commands.push_back(command);
-  auto centrePixel = [&](SDL_Texture* t) {
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_RenderClear(renderer);
-    SDL_Rect src{350, 250, 1, 1}, dst{0, 0, 1, 1};
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer, t, &src, &dst);
-    SDL_RenderPresent(renderer);
-    return static_cast<Uint32*>(canvas.target->pixels)[0] & 0xFFFFFF;
-  };
-  {
-    platform::sdl::SdlSpriteCache first(renderer, nullptr);
-    first.SetDiskCache(dir);
-    first.Prepare(list);
-    EXPECT_EQ(centrePixel(first.Texture(sprite, 700, 500)), 0x123456u);
-  }
-  // The next start finds the bands on disk: the same pixels, and no band is written again.
-  std::map<std::string, std::filesystem::file_time_type> written;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) written[entry.path().string()] = entry.last_write_time();
-  EXPECT_GE(written.size(), 2u);
-  {
-    platform::sdl::SdlSpriteCache second(renderer, nullptr);
-    second.SetDiskCache(dir);
-    second.Prepare(list);
-    EXPECT_EQ(centrePixel(second.Texture(sprite, 700, 500)), 0x123456u);
-    EXPECT_TRUE(second.IsOpaque(second.Texture(sprite, 700, 500)));
-  }
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    EXPECT_EQ(written[entry.path().string()], entry.last_write_time()) << entry.path();
-  // A changed picture is a different text, so its old bands are not used.
-  writeSvg("#654321");
-  platform::Sprite changed{"changed", path, {10, 10}, {}};
-  list.commands[0].sprite = &changed;
-  {
-    platform::sdl::SdlSpriteCache third(renderer, nullptr);
-    third.SetDiskCache(dir);
-    third.Prepare(list);
-    EXPECT_EQ(centrePixel(third.Texture(changed, 700, 500)), 0x654321u);
-  }
-  // Cut-short band files are not trusted: the picture is rasterised again.
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::resize_file(entry.path(), 100);
-  {
-    platform::sdl::SdlSpriteCache fourth(renderer, nullptr);
-    fourth.SetDiskCache(dir);
-    fourth.Prepare(list);
-    EXPECT_EQ(centrePixel(fourth.Texture(changed, 700, 500)), 0x654321u);
-  }
-  // Over its budget, the folder is cut down on the next start.
-  platform::sdl::SdlSpriteCache pruning(renderer, nullptr);
-  pruning.SetDiskCache(dir, 1);
-  size_t left = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) left += static_cast<size_t>(entry.file_size());
-  EXPECT_LE(left, 1u);
 }
 
 // ---------- text ----------
@@ -499,110 +354,33 @@ TEST(Font, WithoutTheFontFileTextKeepsItsPlaceButDrawsNothing) {
   EXPECT_FLOAT_EQ(g.advance, 20.0f);
 }
 
+// A budget of one byte: an idle atlas gives its pixels back and paints them again, every glyph in
+// the place it had.
 TEST(Font, AtlasPixelsAreGivenBackAndPaintedAgainInTheSamePlaces) {
-  SoftwareTarget canvas(16, 16);
-  ASSERT_TRUE(canvas.renderer) << SDL_GetError();
-  SDL_Renderer* renderer = canvas.renderer;
-  {
-    platform::sdl::SdlFontSource font(1);  // a budget of one byte: every idle atlas is given back
-    ASSERT_TRUE(font.Open(FontFolder(), nullptr));
-    platform::GlyphInfo before = font.Glyph(U'ğ', 64, false);
-    float su = 0, sv = 0;
-    ASSERT_NE(font.AtlasTexture(renderer, 64, false, su, sv), nullptr);
-    EXPECT_GT(font.PixelBytes(), 0u);
-    for (int i = 0; i < 700; ++i) font.EndFrame();
-    EXPECT_EQ(font.PixelBytes(), 0u);
-    platform::GlyphInfo after = font.Glyph(U'ğ', 64, false);
-    EXPECT_EQ(after.u0, before.u0);
-    EXPECT_EQ(after.v0, before.v0);
-    SDL_Texture* t = font.AtlasTexture(renderer, 64, false, su, sv);
-    ASSERT_NE(t, nullptr);
-    int w = 0, h = 0;
-    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-    EXPECT_FLOAT_EQ(su, static_cast<float>(platform::sdl::kVirtualAtlasSide) / w);
-    EXPECT_FLOAT_EQ(sv, static_cast<float>(platform::sdl::kVirtualAtlasSide) / h);
-    EXPECT_LE(after.u1 * su, 1.0f);
-    EXPECT_LE(after.v1 * sv, 1.0f);
-  }
-}
-
-// The atlas of a size and face, painted, as pixels (every texel copied as it is), through
-// `renderer`, whose target must be at least as large.
-std::vector<Uint32> AtlasPixels(platform::sdl::SdlFontSource& font, SDL_Renderer* renderer, int size, bool bold, int& w, int& h) {
-  float su = 0, sv = 0;
-  SDL_Texture* atlas = font.AtlasTexture(renderer, size, bold, su, sv);
-  if (!atlas) return {};
-  SDL_QueryTexture(atlas, nullptr, nullptr, &w, &h);
-  std::vector<Uint32> pixels(static_cast<size_t>(w) * h, 0);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-  SDL_RenderClear(renderer);
-  SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_NONE);
-  const SDL_Rect area{0, 0, w, h};
-  SDL_RenderCopy(renderer, atlas, nullptr, &area);
-  SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
-  SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
-  return pixels;
-}
-
-// Glyphs kept on disk by one run come back in the next with the same metrics, places and
-// pixels, without the font being opened; a file cut short is left aside and the font used.
-TEST(Font, GlyphsKeptOnDiskComeBackTheSameWithoutOpeningTheFont) {
-  SoftwareTarget canvas(1024, 1024);
-  ASSERT_TRUE(canvas.renderer) << SDL_GetError();
-  SDL_Renderer* renderer = canvas.renderer;
-  const std::string folder = testing::TempDir() + "/glyphs-" + std::to_string(getpid());
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
-  const std::u32string text = U"Sayı Yolu 123 İşĞ? \u2603";  // a snowman the font lacks
-  struct Run {
-    std::vector<platform::GlyphInfo> regular, bold;
-    std::vector<Uint32> pixels;
-    int w = 0, h = 0;
-    float ascent = 0, descent = 0;
-    bool opened = false;
+  platform::sdl::SdlFontSource font(1);
+  ASSERT_TRUE(font.Open(FontFolder(), nullptr));
+  const platform::GlyphInfo before = font.Glyph(U'ğ', 64, false);
+  platform::sdl::GlyphAtlas atlas;
+  ASSERT_TRUE(font.Atlas(64, false, atlas));
+  auto ink = [&](const platform::sdl::GlyphAtlas& a, const platform::GlyphInfo& g) {
+    int sum = 0;
+    const int x0 = static_cast<int>(g.u0 * a.scaleU * a.width), x1 = static_cast<int>(g.u1 * a.scaleU * a.width);
+    const int y0 = static_cast<int>(g.v0 * a.scaleV * a.height), y1 = static_cast<int>(g.v1 * a.scaleV * a.height);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) sum += a.alpha[static_cast<size_t>(y) * a.width + x];
+    return sum;
   };
-  auto run = [&]() {
-    Run r;
-    platform::sdl::SdlFontSource font;
-    EXPECT_TRUE(font.Open(FontFolder(), nullptr));
-    font.SetDiskCache(folder);
-    for (char32_t c : text) r.regular.push_back(font.Glyph(c, 40, false));
-    for (char32_t c : text) r.bold.push_back(font.Glyph(c, 36, true));
-    r.ascent = font.Ascent(40, false);
-    r.descent = font.Descent(36, true);
-    r.pixels = AtlasPixels(font, renderer, 40, false, r.w, r.h);
-    r.opened = font.OpenedAFace();
-    font.EndFrame();
-    return r;
-  };
-  auto same = [](const std::vector<platform::GlyphInfo>& a, const std::vector<platform::GlyphInfo>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-      if (a[i].advance != b[i].advance || a[i].minX != b[i].minX || a[i].maxX != b[i].maxX || a[i].minY != b[i].minY ||
-          a[i].maxY != b[i].maxY || a[i].u0 != b[i].u0 || a[i].v0 != b[i].v0 || a[i].u1 != b[i].u1 || a[i].v1 != b[i].v1 ||
-          a[i].visible != b[i].visible)
-        return false;
-    return true;
-  };
-  const Run first = run();
-  EXPECT_TRUE(first.opened);
-  ASSERT_FALSE(first.pixels.empty());
-  const Run second = run();
-  EXPECT_FALSE(second.opened) << "every glyph should have come from the disk";
-  EXPECT_TRUE(same(first.regular, second.regular));
-  EXPECT_TRUE(same(first.bold, second.bold));
-  EXPECT_EQ(first.ascent, second.ascent);
-  EXPECT_EQ(first.descent, second.descent);
-  EXPECT_EQ(second.w, first.w);
-  EXPECT_TRUE(second.pixels == first.pixels);
-
-  for (const auto& file : std::filesystem::directory_iterator(folder))
-    if (file.path().extension() == ".glyphs") std::filesystem::resize_file(file.path(), file.file_size() / 2);
-  const Run third = run();
-  EXPECT_TRUE(third.opened);
-  EXPECT_TRUE(same(first.regular, third.regular));
-  EXPECT_TRUE(third.pixels == first.pixels);
-  std::filesystem::remove_all(folder, ec);
+  const int inked = ink(atlas, before);
+  EXPECT_GT(inked, 1000);
+  const uint64_t version = atlas.version;
+  for (int i = 0; i < 700; ++i) font.EndFrame();
+  EXPECT_EQ(font.PixelBytes(), 0u);
+  const platform::GlyphInfo after = font.Glyph(U'ğ', 64, false);
+  EXPECT_EQ(after.u0, before.u0);
+  EXPECT_EQ(after.v0, before.v0);
+  ASSERT_TRUE(font.Atlas(64, false, atlas));
+  EXPECT_NE(atlas.version, version) << "the renderers must upload it again";
+  EXPECT_EQ(ink(atlas, after), inked);
 }
 
 // ---------- audio ----------

@@ -1,0 +1,62 @@
+#include "platform/sdl/frame_damage.h"
+
+namespace platform::sdl {
+
+void FrameDamage::All(int width, int height) {
+  _count = 0;
+  Add({0, 0, width, height});
+}
+
+void FrameDamage::Add(PixelBox box) {
+  if (box.Empty()) return;
+  // Merging may make the box overlap others: merge again until it overlaps none.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (int i = 0; i < _count; ++i) {
+      if (_boxes[i].Intersect(box).Empty()) continue;
+      box = box.Union(_boxes[i]);
+      _boxes[i] = _boxes[--_count];
+      merged = true;
+      break;
+    }
+  }
+  if (_count < kMaxBoxes) {
+    _boxes[_count++] = box;
+    return;
+  }
+  int best = 0;
+  long long growth = -1;
+  for (int i = 0; i < _count; ++i) {
+    const long long g = _boxes[i].Union(box).Area() - _boxes[i].Area();
+    if (growth < 0 || g < growth) best = i, growth = g;
+  }
+  box = box.Union(_boxes[best]);
+  _boxes[best] = _boxes[--_count];
+  Add(box);
+}
+
+void FrameDamage::AddCommands(const DrawList& list, size_t first, size_t last, int width, int height) {
+  for (size_t i = first; i < last; ++i) {
+    const DrawCommand& c = list.commands[i];
+    if (!CommandIsValid(list, c)) continue;
+    Add(CommandBounds(list, c, CommandClip(c, width, height)));
+  }
+}
+
+void FrameDamage::Compare(const DrawList& before, const DrawList& after, int width, int height) {
+  _count = 0;
+  const size_t nb = before.commands.size(), na = after.commands.size();
+  auto same = [&](size_t ib, size_t ia) {
+    const DrawCommand& cb = before.commands[ib];
+    const DrawCommand& ca = after.commands[ia];
+    return CommandIsValid(before, cb) && CommandIsValid(after, ca) && SameCommand(before, cb, after, ca);
+  };
+  size_t head = 0;
+  while (head < nb && head < na && same(head, head)) ++head;
+  size_t tail = 0;
+  while (tail < nb - head && tail < na - head && same(nb - 1 - tail, na - 1 - tail)) ++tail;
+  AddCommands(before, head, nb - tail, width, height);
+  AddCommands(after, head, na - tail, width, height);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,85 @@
+#pragma once
+// Composites a draw list into pixels with pixman (the X server's and cairo's compositor, SIMD on
+// every desktop processor): pictures and tints through a solid mask, glyphs through their atlas's
+// alpha, see-through fills, and turned or sheared quads (the owl's head, the curved title)
+// through an affine transform and a coverage mask of their triangles. No allocation once the
+// pictures and atlases of a screen have their images.
+
+#include <pixman.h>
+
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/draw_list.h"
+#include "platform/sdl/draw_list_quads.h"
+
+namespace platform::sdl {
+
+class PictureCache;
+class SdlFontSource;
+struct Picture;
+
+class PixmanCompositor {
+ public:
+  // `font` may be null (no text is drawn); neither is owned.
+  PixmanCompositor(PictureCache& pictures, SdlFontSource* font);
+  ~PixmanCompositor();
+  PixmanCompositor(const PixmanCompositor&) = delete;
+  PixmanCompositor& operator=(const PixmanCompositor&) = delete;
+
+  // Draws the list into `target` (width × height, 32-bit) within `box`, which is cleared to
+  // black first; nothing outside the box is touched.
+  void Draw(const DrawList& list, pixman_image_t* target, int width, int height, const PixelBox& box);
+  // Lets go of the image made for a picture the cache gives back.
+  void Forget(const Picture& picture);
+
+ private:
+  // What a command's texture coordinates refer to: a picture, or a glyph atlas's alpha.
+  struct Source {
+    pixman_image_t* image = nullptr;  // null: a plain fill
+    float texelsU = 1, texelsV = 1;   // texture coordinates × these = texels
+    bool opaque = false;
+    bool glyphs = false;
+  };
+  bool SourceFor(const DrawCommand& command, Source& out);
+  pixman_image_t* PictureImage(const Picture& picture);
+  void DrawCommand(const DrawList& list, const platform::DrawCommand& command, const PixelBox& clip);
+  void DrawUpright(const Source& source, const UprightQuad& quad, const PixelBox& clip);
+  // `count` triangles (three indices each) that share one mapping onto the texture.
+  void DrawTriangles(const Source& source, const DrawList& list, const uint32_t* indices, int count, const PixelBox& clip);
+  // Composites the source through `mask` (null: none) onto the target within `box`, tinted by
+  // `tint`: an alpha alone is a solid mask; a colour takes two passes, the target dimmed by the
+  // tinted picture's alpha, then the tinted picture added.
+  void CompositeTinted(pixman_image_t* source, bool opaque, pixman_image_t* mask, const Premultiplied& tint, int srcX,
+                       int srcY, const PixelBox& box);
+  // The coverage of the triangles, for the pixels of `box`, into the scratch mask.
+  void Cover(const DrawList& list, const uint32_t* indices, int count, const PixelBox& box);
+  void EnsureScratch(int width, int height);
+
+  PictureCache& _pictures;
+  SdlFontSource* _font;
+  pixman_image_t* _target = nullptr;
+  int _width = 0, _height = 0;
+  // One-pixel repeating images: a fill's colour, and a tint used as a mask.
+  uint32_t _colourPixel = 0, _tintPixel = 0;
+  pixman_image_t* _colour = nullptr;
+  pixman_image_t* _tint = nullptr;
+  // Scratch masks of the target's size: the coverage of turned triangles, and that coverage
+  // times a tint's colour.
+  std::vector<uint32_t> _coverageBits, _tintedBits;
+  pixman_image_t* _coverage = nullptr;
+  pixman_image_t* _tinted = nullptr;
+  int _scratchWidth = 0, _scratchHeight = 0;
+  std::unordered_map<uint64_t, pixman_image_t*> _pictureImages;  // by the picture's serial
+  struct AtlasImage {
+    pixman_image_t* image = nullptr;
+    uint64_t version = 0;
+  };
+  std::map<std::pair<int, bool>, AtlasImage> _atlases;
+  std::vector<pixman_trapezoid_t> _traps;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,114 @@
+#include "platform/sdl/pixman_renderer.h"
+
+#include "platform/sdl/picture_cache.h"
+#include "platform/sdl/sdl_font_source.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// The pixman format of a 32-bit surface pixman can draw into in place, or 0.
+pixman_format_code_t FormatOf(const SDL_Surface* s) {
+  if (!s || SDL_MUSTLOCK(s) || !s->pixels || s->pitch % 4 != 0) return static_cast<pixman_format_code_t>(0);
+  if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return PIXMAN_a8r8g8b8;
+  if (s->format->format == SDL_PIXELFORMAT_RGB888) return PIXMAN_x8r8g8b8;
+  return static_cast<pixman_format_code_t>(0);
+}
+
+}  // namespace
+
+PixmanRenderer::PixmanRenderer(SDL_Window* window, PictureCache& pictures, SdlFontSource* font)
+    : _window(window), _pictures(pictures), _font(font), _compositor(pictures, font) {
+  _pictures.onDrop = [this](const Picture& p) { _compositor.Forget(p); };
+}
+
+PixmanRenderer::PixmanRenderer(int width, int height, PictureCache& pictures, SdlFontSource* font)
+    : _pictures(pictures), _font(font), _compositor(pictures, font) {
+  _own = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  _pictures.onDrop = [this](const Picture& p) { _compositor.Forget(p); };
+}
+
+PixmanRenderer::~PixmanRenderer() {
+  _pictures.onDrop = nullptr;
+  Release();
+  if (_own) SDL_FreeSurface(_own);
+}
+
+void PixmanRenderer::Release() {
+  if (_target) pixman_image_unref(_target);
+  _target = nullptr;
+  _bound = nullptr;
+}
+
+std::string PixmanRenderer::Name() const {
+  return _window ? "pixman into the window's surface" : "pixman into a surface of its own";
+}
+
+void PixmanRenderer::PixelSize(int& width, int& height) const {
+  width = height = 0;
+  if (_window) SDL_GetWindowSizeInPixels(_window, &width, &height);
+  else if (_own) width = _own->w, height = _own->h;
+}
+
+bool PixmanRenderer::BindTarget() {
+  SDL_Surface* surface = _window ? SDL_GetWindowSurface(_window) : _own;
+  if (!surface) return false;
+  if (_target && surface == _bound && surface->w == _width && surface->h == _height) return true;
+  Release();
+  _whole = true;
+  SDL_Surface* drawn = surface;
+  if (!FormatOf(surface)) {
+    // A window surface in another format: drawn into a surface of its own and copied over.
+    if (!_own || _own->w != surface->w || _own->h != surface->h) {
+      if (_own) SDL_FreeSurface(_own);
+      _own = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    }
+    drawn = _own;
+  }
+  if (!drawn) return false;
+  _target = pixman_image_create_bits(FormatOf(drawn), drawn->w, drawn->h, static_cast<uint32_t*>(drawn->pixels), drawn->pitch);
+  _bound = surface;
+  _width = drawn->w;
+  _height = drawn->h;
+  return _target != nullptr;
+}
+
+bool PixmanRenderer::Draw(const DrawList& list) {
+  _presentedCount = 0;
+  if (!BindTarget()) return false;
+  if (_whole) _damage.All(_width, _height);
+  else _damage.Compare(_last, list, _width, _height);
+  if (_damage.Empty()) return false;
+  _whole = false;
+  _pictures.Prepare(list);
+  for (const PixelBox& box : _damage) {
+    _compositor.Draw(list, _target, _width, _height, box);
+    _presented[_presentedCount++] = SDL_Rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+  }
+  _last = list;
+  _pictures.EndFrame();
+  if (_font) _font->EndFrame();
+  return true;
+}
+
+void PixmanRenderer::Present() {
+  if (!_window || _presentedCount == 0) return;
+  if (_own && _bound && _bound != _own)
+    for (int i = 0; i < _presentedCount; ++i) SDL_BlitSurface(_own, &_presented[i], _bound, &_presented[i]);
+  SDL_UpdateWindowSurfaceRects(_window, _presented, _presentedCount);
+}
+
+bool PixmanRenderer::ReadPixels(std::vector<uint32_t>& out, int& width, int& height) {
+  if (!_target) return false;
+  width = _width, height = _height;
+  out.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  const auto* bits = reinterpret_cast<const uint8_t*>(pixman_image_get_data(_target));
+  const int stride = pixman_image_get_stride(_target);
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(bits + static_cast<ptrdiff_t>(y) * stride);
+    for (int x = 0; x < width; ++x) out[static_cast<size_t>(y) * width + x] = row[x] | 0xFF000000u;
+  }
+  return true;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,246 @@
+// The two renderers of the draw list side by side: the texture renderer on an accelerated SDL
+// renderer and the pixman compositor must show the same pixels, within a step of rounding, for
+// every kind of quad the game draws; and the compositor, which draws again only what changed,
+// must leave the same pixels as drawing the whole frame anew.
+//
+// The texture renderer runs on SDL's offscreen video driver, whose GL is Mesa's llvmpipe through
+// EGL: the real GL path of a desktop GPU and of the browser's WebGL, with no display. (SDL's own
+// software renderer cannot stand in: it does not blend premultiplied pixels.)
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/draw_list.h"
+#include "platform/sdl/picture_cache.h"
+#include "platform/sdl/pixman_renderer.h"
+#include "platform/sdl/sdl_font_source.h"
+#include "platform/sdl/texture_renderer.h"
+#include "platform/sprite.h"
+
+namespace {
+
+using platform::Color;
+using platform::DrawCommand;
+using platform::Vec2;
+
+constexpr int kW = 640, kH = 400;
+
+std::string WriteSvg(const std::string& stem, const std::string& svg) {
+  const std::string path = testing::TempDir() + "/" + stem + "-" + std::to_string(getpid()) + ".svg";
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return {};
+  const bool written = std::fputs(svg.c_str(), f) >= 0;
+  return std::fclose(f) == 0 && written ? path : std::string();
+}
+
+// World corners (y up) of a rectangle given in window pixels (top-left origin).
+void Box(float x, float y, float w, float h, Vec2 out[4]) {
+  const float bottom = static_cast<float>(kH) - y - h;
+  out[0] = {x, bottom};
+  out[1] = {x + w, bottom};
+  out[2] = {x + w, bottom + h};
+  out[3] = {x, bottom + h};
+}
+
+DrawCommand PictureOf(const platform::Sprite& sprite, int w, int h) {
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Picture;
+  c.sprite = &sprite;
+  c.rasterWidth = w;
+  c.rasterHeight = h;
+  return c;
+}
+
+struct Difference {
+  int largest = 0;         // of any channel of any pixel
+  double farShare = 0;     // of the pixels with a channel more than 24 apart
+  double meanChannel = 0;  // the mean difference of a channel
+};
+
+Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  Difference d;
+  if (a.size() != b.size() || a.empty()) return Difference{255, 1.0, 255};
+  long long far = 0;
+  double sum = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    int worst = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int diff = std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255));
+      worst = std::max(worst, diff);
+      sum += diff;
+    }
+    d.largest = std::max(d.largest, worst);
+    far += worst > 24;
+  }
+  d.farShare = static_cast<double>(far) / static_cast<double>(a.size());
+  d.meanChannel = sum / (3.0 * static_cast<double>(a.size()));
+  return d;
+}
+
+struct Renderers : testing::Test {
+  SDL_Window* window = nullptr;
+  platform::sdl::SdlFontSource font;
+  platform::Sprite badge, card;
+  std::string badgePath, cardPath;
+
+  void SetUp() override {
+    ASSERT_EQ(SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1), 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    window = SDL_CreateWindow("renderers", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    ASSERT_TRUE(font.Open(NUMBERPATH_ASSETS_DIR, nullptr));
+    badgePath = WriteSvg("badge",
+                         "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 120 90\"><ellipse cx=\"60\" cy=\"48\" rx=\"56\" "
+                         "ry=\"40\" fill=\"#1a3366\" opacity=\"0.35\"/><circle cx=\"60\" cy=\"42\" r=\"36\" fill=\"#ffcc33\" "
+                         "stroke=\"#cc6633\" stroke-width=\"4\"/><rect x=\"20\" y=\"30\" width=\"40\" height=\"18\" rx=\"6\" "
+                         "fill=\"#e63946\"/></svg>");
+    cardPath = WriteSvg("card",
+                        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><rect x=\"4\" y=\"3\" width=\"92\" "
+                        "height=\"90\" rx=\"22\" fill=\"#ffffff\" stroke=\"#cc6633\" stroke-width=\"5\"/></svg>");
+    ASSERT_FALSE(badgePath.empty());
+    ASSERT_FALSE(cardPath.empty());
+    badge = platform::Sprite{"badge", badgePath, {120, 90}, {}};
+    card = platform::Sprite{"card", cardPath, {100, 100}, {30, 30, 30, 30}};
+  }
+  void TearDown() override {
+    std::remove(badgePath.c_str());
+    std::remove(cardPath.c_str());
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  std::vector<uint32_t> Composited(const platform::DrawList& list) {
+    platform::sdl::PictureCache pictures(nullptr);
+    platform::sdl::PixmanRenderer renderer(kW, kH, pictures, &font);
+    EXPECT_TRUE(renderer.Draw(list));
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer.ReadPixels(pixels, w, h));
+    return pixels;
+  }
+  std::vector<uint32_t> Textured(const platform::DrawList& list) {
+    platform::sdl::PictureCache pictures(nullptr);
+    std::string why;
+    auto renderer = platform::sdl::TextureRenderer::Create(window, pictures, &font, why);
+    EXPECT_NE(renderer, nullptr) << why;
+    if (!renderer) return {};
+    EXPECT_TRUE(renderer->Draw(list));
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer->ReadPixels(pixels, w, h));
+    EXPECT_EQ(w, kW);
+    return pixels;
+  }
+
+  // A line of text along a curve (each glyph's left and right edges raised differently, as the
+  // menu's title is), or straight when `lift` is 0.
+  void Line(platform::DrawListBuilder& b, const std::u32string& text, int size, bool bold, float x, float baseline,
+            float lift, Color colour) {
+    DrawCommand glyphs;
+    glyphs.kind = DrawCommand::Kind::Glyphs;
+    glyphs.fontPixelSize = size;
+    glyphs.bold = bold;
+    float pen = x;
+    const float worldBaseline = static_cast<float>(kH) - baseline;
+    for (char32_t ch : text) {
+      const platform::GlyphInfo g = font.Glyph(ch, size, bold);
+      if (g.visible) {
+        auto rise = [&](float at) { return lift * std::sin((at - x) / 150.0f); };
+        const float l = pen + g.minX, r = pen + g.maxX, bottom = worldBaseline + g.minY, top = worldBaseline + g.maxY;
+        const Vec2 c[4] = {{l, bottom + rise(l)}, {r, bottom + rise(r)}, {r, top + rise(r)}, {l, top + rise(l)}};
+        b.Quad(glyphs, c, colour, platform::Rect{g.u0, g.v0, g.u1 - g.u0, g.v1 - g.v0});
+      }
+      pen += g.advance;
+    }
+  }
+
+  // Every kind of quad the game draws, `shift` pixels to the right (frames that differ).
+  platform::DrawList Scene(float shift = 0) {
+    platform::DrawList list;
+    platform::DrawListBuilder b(list, {kW, kH});
+    Vec2 c[4];
+    Box(0, 0, kW, kH, c);
+    b.Quad(DrawCommand{}, c, Color::Hex(0x6090C0));
+    const DrawCommand picture = PictureOf(badge, 120, 90);
+    Box(10 + shift, 10, 120, 90, c);
+    b.Quad(picture, c, Color::White());                                        // texel for pixel
+    Box(140, 10, 120, 90, c);
+    b.Quad(picture, c, Color::White(), platform::Rect{1, 0, -1, 1});           // mirrored
+    Box(270, 10, 120, 90, c);
+    b.Quad(picture, c, Color(1.0f, 0.7f, 0.5f, 1.0f));                         // tinted
+    Box(400, 10, 120, 90, c);
+    b.Quad(picture, c, Color(1.0f, 1.0f, 1.0f, 0.5f));                         // see-through
+    Box(10, 120, 200, 130, c);
+    b.Quad(PictureOf(badge, 200, 130), c, Color(0.8f, 1.0f, 0.9f, 0.8f));      // its own size, tinted and see-through
+    Box(230, 120, 180, 120, c);
+    b.Quad(picture, c, Color::White());                                        // stretched
+    b.PushClip(platform::Rect{440, static_cast<float>(kH) - 200, 80, 80});
+    Box(420, 110, 120, 90, c);
+    b.Quad(picture, c, Color::White());                                        // clipped
+    b.PopClip();
+    {
+      // Turned by 20 degrees, as the owl tilts its head.
+      const float a = 0.35f, cx = 570, cy = static_cast<float>(kH) - 300;
+      const Vec2 local[4] = {{-60, -45}, {60, -45}, {60, 45}, {-60, 45}};
+      for (int i = 0; i < 4; ++i)
+        c[i] = {cx + local[i].x * std::cos(a) - local[i].y * std::sin(a), cy + local[i].x * std::sin(a) + local[i].y * std::cos(a)};
+      b.Quad(picture, c, Color::White());
+    }
+    Line(b, U"Sayı Yolu İş Çağ", 36, false, 20, 300, 0, Color::Hex(0x2B2D42));
+    Line(b, U"Number Path", 48, true, 20, 370, 14, Color::Hex(0xE5704A));      // curved
+    Box(300, 260, 200, 120, c);
+    b.Quad(DrawCommand{}, c, Color(0.17f, 0.12f, 0.08f, 0.45f));               // a see-through fill
+    return list;
+  }
+};
+
+TEST_F(Renderers, BothDrawTheSamePicturesGlyphsAndFillsWithinRounding) {
+  const platform::DrawList list = Scene();
+  const std::vector<uint32_t> composited = Composited(list), textured = Textured(list);
+  ASSERT_EQ(composited.size(), static_cast<size_t>(kW) * kH);
+  const Difference d = Compare(composited, textured);
+  EXPECT_LT(d.meanChannel, 1.0);
+  EXPECT_LT(d.farShare, 0.003) << "largest " << d.largest;
+  // Spot checks of what a child would see: the badge's red bar, the background, the text.
+  auto at = [&](const std::vector<uint32_t>& p, int x, int y) { return p[static_cast<size_t>(y) * kW + x] & 0xFFFFFF; };
+  for (const auto* p : {&composited, &textured}) {
+    EXPECT_EQ(at(*p, 40, 50), 0xE63946u);
+    EXPECT_EQ(at(*p, 630, 5), 0x6090C0u);
+  }
+  EXPECT_EQ(at(composited, 230, 50), 0xE63946u) << "the mirrored badge has its bar on the right";
+  int inked = 0;
+  for (int y = 270; y < 310; ++y)
+    for (int x = 20; x < 280; ++x) inked += at(composited, x, y) != 0x6090C0u;
+  EXPECT_GT(inked, 1500);
+}
+
+// Frame after frame, moving, recoloured and reordered: the compositor draws again only around
+// what changed, and must leave exactly what a whole new drawing leaves.
+TEST_F(Renderers, TheCompositorDrawingOnlyWhatChangedLeavesWhatAWholeDrawingLeaves) {
+  platform::sdl::PictureCache pictures(nullptr);
+  platform::sdl::PixmanRenderer incremental(kW, kH, pictures, &font);
+  std::vector<platform::DrawList> frames = {Scene(0), Scene(0), Scene(7), Scene(7.5f), Scene(40)};
+  // Last: the two first pictures swapped in the drawing order.
+  frames.push_back(Scene(40));
+  std::swap(frames.back().commands[1], frames.back().commands[2]);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    const bool drew = incremental.Draw(frames[i]);
+    EXPECT_EQ(drew, i != 1) << "the same list draws nothing";
+    std::vector<uint32_t> kept;
+    int w = 0, h = 0;
+    ASSERT_TRUE(incremental.ReadPixels(kept, w, h));
+    EXPECT_TRUE(kept == Composited(frames[i]));
+  }
+}
+
+}  // namespace

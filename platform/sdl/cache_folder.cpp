@@ -182,7 +182,7 @@ bool CacheFolder::WriteFile(const std::string& name, const void* first, size_t f
   return true;
 }
 
-void CacheFolder::RemoveFile(const std::string& name) { unlinkat(_fd, name.c_str(), 0); }
+bool CacheFolder::RemoveFile(const std::string& name) { return unlinkat(_fd, name.c_str(), 0) == 0 || errno == ENOENT; }
 
 std::vector<CacheFolder::OwnFile> CacheFolder::List() const {
   std::vector<OwnFile> files;

@@ -38,8 +38,9 @@ class CacheFolder {
   // Writes `first` then `second` as the file `name`, replacing it whole; false (nothing left
   // behind) when the disk refuses. Then keeps to the budget, sparing `name`.
   bool WriteFile(const std::string& name, const void* first, size_t firstBytes, const void* second, size_t secondBytes);
-  // Removes the file `name` (a link of that name is removed, never followed).
-  void RemoveFile(const std::string& name);
+  // Removes the file `name` (a link of that name is removed, never followed); false when
+  // something stays under that name (a folder).
+  bool RemoveFile(const std::string& name);
   // Removes the least recently used of the folder's own files until they fit the budget.
   void KeepToBudget(const std::string& spare = {});
   size_t BytesInUse() const { return _bytes; }

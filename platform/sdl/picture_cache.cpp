@@ -121,8 +121,8 @@ bool PictureCache::ReadBack(Wanted& w) {
       CheckPictureFile(reinterpret_cast<const uint8_t*>(w.storage.data()), bytes, w.Width(), w.Height()))
     return true;
   // Cut short, damaged, of another size, a link or not a file at all: made again, and the
-  // name taken back for the new file.
-  _folder->RemoveFile(w.file);
+  // name taken back for the new file (unless a folder holds it: then the picture stays in memory).
+  if (!_folder->RemoveFile(w.file)) w.file.clear();
   if (!_warnedDamaged && _log)
     _log->Warning("A kept picture was damaged and is made again: " + _folder->Path() + "/" + w.file);
   _warnedDamaged = true;
@@ -217,7 +217,7 @@ void PictureCache::Keep(Wanted& w) {
     p.serial = ++_serial;
     const size_t count = static_cast<size_t>(p.width) * static_cast<size_t>(p.height);
     p.opaque = std::all_of(p.pixels, p.pixels + count, [](uint32_t px) { return (px >> 24) == 0xFF; });
-    if (!w.bands.empty() && _folder && !_writeFailed) {
+    if (!w.bands.empty() && !w.file.empty() && _folder && !_writeFailed) {
       WritePictureHeader(reinterpret_cast<uint8_t*>(entry.storage.data()), p.width, p.height, p.pixels);
       if (!_folder->WriteFile(w.file, entry.storage.data(), entry.storage.size() * 4, nullptr, 0)) {
         _writeFailed = true;

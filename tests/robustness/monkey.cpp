@@ -288,7 +288,10 @@ class Player {
   // time, and one drawing per event still runs what drawing runs (the text modifiers).
   void Frames(int n) {
     for (int i = 1; i < n; ++i) _harness.World().Tick(1.0f / 60.0f);
-    if (n > 0) _harness.RunFrames(1);
+    if (n > 0) {
+      _harness.RunFrames(1);
+      CheckDrawRevision();
+    }
   }
 
   void Tap(Vec2 p, int framesAfter) {
@@ -557,6 +560,18 @@ class Player {
     _exit(kInvariantExit);
   }
 
+  // A draw list built while the world's draw revision stays where the last one was built shows
+  // the same: the window builds and presents nothing then, so a change the revision misses
+  // would never reach the screen.
+  void CheckDrawRevision() {
+    const platform::DrawList& list = _harness.LastDrawList();
+    const uint64_t revision = _harness.World().DrawRevision();
+    if (revision == _drawnRevision && !list.SameAs(_drawn))
+      Fail("draw-revision", "the draw list changed while the world's draw revision did not");
+    _drawn = list;
+    _drawnRevision = revision;
+  }
+
   void CheckAll() {
     ++_shared.figures.checks;
     CheckPointer();
@@ -757,6 +772,8 @@ class Player {
   long _index = -1;
   bool _settled = false;
   std::string _lastScreen;
+  platform::DrawList _drawn;
+  uint64_t _drawnRevision = 0;
   int _menuNodes = -1;
 };
 

@@ -151,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(BadOptions, BinaryRejects,
                                          BadRun{{"--window", "0x0"}, "--window"},
                                          BadRun{{"--screenshot", "x.png", "--after", "-1"}, "--after"},
                                          BadRun{{"--seed", "x"}, "--seed"}, BadRun{{"--culture"}, "--culture"},
+                                         BadRun{{"--renderer", "vulkan"}, "--renderer"},
                                          BadRun{{"--screenshot", "x.png", "--screen", "NoSuchScreen"}, "NoSuchScreen"},
                                          BadRun{{"--screen", "Bo\ngus"}, "'Bo\\ngus'"},
                                          BadRun{{"--screen", "Startup"}, "Startup with --screenshot"},
@@ -335,6 +336,20 @@ TEST(Binary, TheRhythmOptionChoosesWhatTheSkipCountingScreenShows) {
   EXPECT_NE(shots[0], shots[1]);
   EXPECT_NE(shots[0], shots[2]);
   EXPECT_NE(shots[1], shots[2]);
+}
+
+// Textures asked for where no accelerated renderer can start (SDL's dummy driver has none): the
+// compositor draws, after one line in the log, and the picture is the same.
+TEST(Binary, TexturesThatCannotStartHandOverToTheCompositorWithOneLine) {
+  fs::path dir = TempFolder("fallback");
+  RunResult gpu = RunGame({"--screenshot", (dir / "gpu.png").string(), "--renderer", "gpu", "--window", "480x270",
+                           "--data-dir", dir.string()});
+  RunResult software = RunGame({"--screenshot", (dir / "software.png").string(), "--renderer", "software", "--window",
+                                "480x270", "--data-dir", dir.string()});
+  ASSERT_EQ(gpu.exitCode, 0) << gpu.err;
+  EXPECT_EQ(LineCount(gpu.err), 1) << gpu.err;
+  EXPECT_NE(gpu.err.find("warning: The accelerated renderer did not start"), std::string::npos) << gpu.err;
+  EXPECT_EQ(LoadPicture(dir / "gpu.png").pixels, LoadPicture(dir / "software.png").pixels);
 }
 
 TEST(Binary, AScreenshotThatCannotBeWrittenFailsWithOneLine) {

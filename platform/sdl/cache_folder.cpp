@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/read_file.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -129,9 +131,11 @@ CacheFolder::~CacheFolder() { close(_fd); }
 
 CacheFolder::Read CacheFolder::ReadFile(const std::string& name, size_t limitBytes, std::vector<uint32_t>& out,
                                         size_t& bytes) {
-  // O_NONBLOCK: a fifo planted under the name must not hang the game before fstat refuses it.
-  const int fd = openat(_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? Read::Missing : Read::Refused;
+  // Never through a link, never blocking on a fifo, only a regular file within the limit.
+  ReadResult opened = ReadResult::Missing;
+  std::string why;
+  const int fd = OpenFileSafely(_path + "/" + name, limitBytes, opened, why);
+  if (fd < 0) return opened == ReadResult::Missing ? Read::Missing : Read::Refused;
   struct stat st {};
   Read result = Read::Refused;
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 && static_cast<uint64_t>(st.st_size) <= limitBytes) {

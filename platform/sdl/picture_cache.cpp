@@ -46,8 +46,8 @@ uint32_t Premultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 
 }  // namespace
 
-std::string RasteriseSvg(const std::string& sizedSvg, int width, int rows, uint32_t* out) {
-  SDL_RWops* rw = SDL_RWFromConstMem(sizedSvg.data(), static_cast<int>(sizedSvg.size()));
+std::string RasteriseSvg(const std::string& svg, int width, int rows, uint32_t* out) {
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, width, rows) : nullptr;
   if (rw) SDL_RWclose(rw);
   if (!raw) return std::string("the SVG does not rasterise (") + SDL_GetError() + ")";
@@ -70,7 +70,7 @@ std::string RasteriseSvg(const std::string& sizedSvg, int width, int rows, uint3
 
 struct PictureCache::Wanted {
   Key key;
-  std::string sized;           // the SVG text for the whole picture
+  std::string sized;           // the SVG text of the whole picture
   std::string file;            // its name in the folder
   std::vector<uint32_t> storage;
   struct Band {

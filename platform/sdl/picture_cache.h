@@ -34,9 +34,9 @@ struct Picture {
   uint64_t serial = 0;               // unique in the run: renderers key what they make of it by it
 };
 
-// The SVG text (already sized: svg_sizing.h) rasterised at width × rows as premultiplied pixels
-// into `out`, row after row; "" or why not. Safe from any thread.
-std::string RasteriseSvg(const std::string& sizedSvg, int width, int rows, uint32_t* out);
+// The SVG text rasterised at width × rows (stretched to it) as premultiplied pixels into `out`,
+// row after row; "" or why not. Safe from any thread.
+std::string RasteriseSvg(const std::string& svg, int width, int rows, uint32_t* out);
 
 class PictureCache {
  public:

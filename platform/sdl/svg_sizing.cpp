@@ -67,73 +67,26 @@ size_t FindTag(const std::string& svg, const std::string& name, size_t from) {
   return std::string::npos;
 }
 
-// A plain number ("0", "0.5", "1") as a percentage ("0%", "50%", "100%"); "" when it is not one.
-std::string AsPercent(const std::string& value) {
-  if (value.empty()) return {};
-  for (char c : value)
-    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+')) return {};
-  char* end = nullptr;
-  double v = std::strtod(value.c_str(), &end);
-  if (!end || *end != '\0') return {};
-  char text[32];
-  std::snprintf(text, sizeof text, "%g%%", v * 100.0);
-  return text;
-}
-
-// The rasteriser reads plain gradient coordinates as user units even where they are fractions
-// of the shape's box (the default), so a top-to-bottom gradient would end after one pixel. Written
-// as percentages they mean the same and come out right.
-bool FixGradientFractions(std::string& svg) {
-  static const char* const kGradients[] = {"linearGradient", "radialGradient"};
-  static const char* const kCoordinates[] = {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy"};
-  for (const char* gradient : kGradients) {
-    for (size_t at = FindTag(svg, gradient, 0); at != std::string::npos; at = FindTag(svg, gradient, at + 1)) {
-      size_t pos = at + 1 + std::strlen(gradient);
-      std::vector<Attribute> attributes;
-      if (!ReadAttributes(svg, pos, attributes)) return false;
-      bool userSpace = false;
-      for (const Attribute& a : attributes) userSpace = userSpace || (a.name == "gradientUnits" && a.value == "userSpaceOnUse");
-      if (userSpace) continue;
-      bool changed = false;
-      for (Attribute& a : attributes)
-        for (const char* coordinate : kCoordinates)
-          if (a.name == coordinate) {
-            std::string percent = AsPercent(a.value);
-            if (!percent.empty()) a.value = percent, changed = true;
-          }
-      if (!changed) continue;
-      const size_t nameEnd = at + 1 + std::strlen(gradient);
-      svg = svg.substr(0, nameEnd) + WriteAttributes(attributes) + svg.substr(pos);
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 namespace {
 
-// Rewrites the root element for the rasteriser; `viewBox` replaces the root's own when not empty.
-std::string RootFor(const std::string& svg, int width, int height, const std::string& viewBox) {
+// The SVG with the root's width and height set to the pixel size (the pictures stretch to it),
+// and its view box replaced by `viewBox` when that is not empty; "" when there is no root
+// element or its tag is malformed.
+std::string WithRoot(const std::string& svg, int width, int height, const std::string& viewBox) {
   size_t open = FindTag(svg, "svg", 0);
   if (open == std::string::npos) return {};
   size_t pos = open + 4;
   std::vector<Attribute> attributes;
   if (!ReadAttributes(svg, pos, attributes)) return {};
-  // Keep all but what fixes the root's size or aspect, then ask for the pixel size, stretched.
   std::vector<Attribute> kept;
-  for (Attribute& a : attributes) {
-    if (a.name == "width" || a.name == "height" || a.name == "preserveAspectRatio") continue;
-    if (a.name == "viewBox" && !viewBox.empty()) continue;
-    kept.push_back(std::move(a));
-  }
+  for (Attribute& a : attributes)
+    if (a.name != "width" && a.name != "height" && !(a.name == "viewBox" && !viewBox.empty())) kept.push_back(std::move(a));
   if (!viewBox.empty()) kept.push_back({"viewBox", viewBox, '"'});
   kept.push_back({"width", std::to_string(width), '"'});
   kept.push_back({"height", std::to_string(height), '"'});
-  kept.push_back({"preserveAspectRatio", "none", '"'});
-  std::string out = svg.substr(0, open + 4) + WriteAttributes(kept) + svg.substr(pos);
-  if (!FixGradientFractions(out)) return {};
-  return out;
+  return svg.substr(0, open + 4) + WriteAttributes(kept) + svg.substr(pos);
 }
 
 // The root's view box as four numbers; false when it has none that parses.
@@ -162,7 +115,8 @@ bool ReadViewBox(const std::string& svg, double box[4]) {
 
 }  // namespace
 
-std::string SizedSvgText(const std::string& svg, int width, int height) { return RootFor(svg, width, height, {}); }
+
+std::string SizedSvgText(const std::string& svg, int width, int height) { return WithRoot(svg, width, height, {}); }
 
 std::string BandSvgText(const std::string& svg, int width, int height, int top, int bottom) {
   double box[4];
@@ -171,7 +125,7 @@ std::string BandSvgText(const std::string& svg, int width, int height, int top, 
   char viewBox[160];
   std::snprintf(viewBox, sizeof viewBox, "%.9g %.9g %.9g %.9g", box[0], box[1] + unitsPerRow * top, box[2],
                 unitsPerRow * (bottom - top));
-  return RootFor(svg, width, bottom - top, viewBox);
+  return WithRoot(svg, width, bottom - top, viewBox);
 }
 
 }  // namespace platform::sdl

@@ -1,18 +1,17 @@
 #pragma once
-// The SVG text as the rasteriser is given it: the root element asks for the exact pixel size and
-// stretches to it, and, for a large picture rasterised in bands on several threads, shows only
-// the rows of one band.
+// The SVG text as the rasteriser is given it: the root's width and height set to the pixel size
+// (the pictures stretch to whatever size they are asked for), and, for a large picture
+// rasterised in bands of rows on several threads, the root's view box cut to one band's rows.
 
 #include <string>
 
 namespace platform::sdl {
 
-// The root element gets the exact pixel size and stretches to it (its width, height and
-// preserveAspectRatio replaced), and gradient coordinates given as fractions of the shape's box
-// are written as percentages. "" when there is no root element or a tag is malformed.
+// The SVG with its root's width and height set to width × height; "" when there is no root
+// element or a tag is malformed.
 std::string SizedSvgText(const std::string& svg, int width, int height);
 // The same for the rows [top, bottom) of the picture rasterised at width × height: the root's
-// view box is cut to those rows. "" when the root has no usable view box.
+// view box cut to those rows. "" when the root has no usable view box.
 std::string BandSvgText(const std::string& svg, int width, int height, int top, int bottom);
 
 }  // namespace platform::sdl

@@ -1,4 +1,4 @@
-// The SDL backend's pieces one by one: the culture name, pointer and touch input, SVG sizing,
+// The SDL backend's pieces one by one: the culture name, pointer and touch input, SVG bands,
 // glyphs from the real font and their atlas, and the mixer output. The backend's own header types are SDL's, so
 // this file (alone outside platform/sdl/) includes SDL.
 
@@ -242,34 +242,6 @@ TEST(Keys, ArrowsAndTheKeysTheGameUsesMapOver) {
 
 // ---------- pictures ----------
 
-TEST(SvgSizing, TheRootGetsThePixelSizeAndStretches) {
-  std::string svg = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\"\n viewBox='0 0 100 50' "
-                    "height=\"5\" preserveAspectRatio=\"xMidYMid\"><rect stroke-width=\"3\" width=\"100\" height=\"50\"/></svg>";
-  std::string sized = platform::sdl::SizedSvgText(svg, 300, 120);
-  std::string root = sized.substr(0, sized.find('>', sized.find("<svg")) + 1);
-  EXPECT_NE(root.find("width=\"300\""), std::string::npos) << root;
-  EXPECT_NE(root.find("height=\"120\""), std::string::npos) << root;
-  EXPECT_NE(root.find("preserveAspectRatio=\"none\""), std::string::npos) << root;
-  EXPECT_NE(root.find("viewBox='0 0 100 50'"), std::string::npos) << root;
-  EXPECT_EQ(root.find("width=\"10\""), std::string::npos) << root;
-  EXPECT_EQ(root.find("xMidYMid"), std::string::npos) << root;
-  // The children are untouched.
-  EXPECT_NE(sized.find("<rect stroke-width=\"3\" width=\"100\" height=\"50\"/></svg>"), std::string::npos);
-  EXPECT_EQ(platform::sdl::SizedSvgText("<html></html>", 10, 10), "");
-  EXPECT_EQ(platform::sdl::SizedSvgText("<svg width=\"3", 10, 10), "");
-}
-
-TEST(SvgSizing, GradientFractionsOfTheShapesBoxBecomePercentages) {
-  std::string svg = "<svg viewBox=\"0 0 10 10\"><defs><linearGradient id=\"a\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
-                    "<stop offset=\"1\"/></linearGradient><linearGradient id=\"b\" gradientUnits=\"userSpaceOnUse\" y2=\"10\"/>"
-                    "<radialGradient id=\"c\" cx=\"0.5\" cy='50%' r=\".25\"/></defs></svg>";
-  std::string fixed = platform::sdl::SizedSvgText(svg, 10, 10);
-  EXPECT_NE(fixed.find("id=\"a\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\""), std::string::npos) << fixed;
-  EXPECT_NE(fixed.find("<stop offset=\"1\"/>"), std::string::npos) << fixed;  // stops keep their fractions
-  EXPECT_NE(fixed.find("gradientUnits=\"userSpaceOnUse\" y2=\"10\""), std::string::npos) << fixed;
-  EXPECT_NE(fixed.find("cx=\"50%\" cy='50%' r=\"25%\""), std::string::npos) << fixed;
-}
-
 SDL_Surface* Rasterise(const std::string& text, int w, int h) {
   SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
   SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
@@ -280,10 +252,25 @@ SDL_Surface* Rasterise(const std::string& text, int w, int h) {
   return argb;
 }
 
+TEST(SvgSizing, TheRootGetsThePixelSizeAndNothingElseChanges) {
+  const std::string svg = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\"\n viewBox='0 0 100 50' "
+                          "height=\"5\" preserveAspectRatio=\"none\"><rect width=\"100\" height=\"50\"/></svg>";
+  const std::string sized = platform::sdl::SizedSvgText(svg, 300, 120);
+  const std::string root = sized.substr(0, sized.find('>', sized.find("<svg")) + 1);
+  EXPECT_NE(root.find("width=\"300\""), std::string::npos) << root;
+  EXPECT_NE(root.find("height=\"120\""), std::string::npos) << root;
+  EXPECT_NE(root.find("viewBox='0 0 100 50'"), std::string::npos) << root;
+  EXPECT_NE(root.find("preserveAspectRatio=\"none\""), std::string::npos) << root;
+  EXPECT_EQ(root.find("width=\"10\""), std::string::npos) << root;
+  EXPECT_NE(sized.find("<rect width=\"100\" height=\"50\"/></svg>"), std::string::npos);
+  EXPECT_EQ(platform::sdl::SizedSvgText("<html></html>", 10, 10), "");
+  EXPECT_EQ(platform::sdl::SizedSvgText("<svg width=\"3", 10, 10), "");
+}
+
 TEST(SvgSizing, APictureCutIntoBandsMatchesItWhole) {
   const std::string svg =
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"10 20 400 200\"><defs><linearGradient id=\"g\" x1=\"0\" "
-      "y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#3366ff\"/><stop offset=\"1\" stop-color=\"#ffcc00\"/>"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"10 20 400 200\" preserveAspectRatio=\"none\"><defs>"
+      "<linearGradient id=\"g\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\"><stop offset=\"0\" stop-color=\"#3366ff\"/><stop offset=\"1\" stop-color=\"#ffcc00\"/>"
       "</linearGradient></defs><rect x=\"10\" y=\"20\" width=\"400\" height=\"200\" fill=\"url(#g)\"/>"
       "<circle cx=\"210\" cy=\"120\" r=\"77\" fill=\"#e63946\" opacity=\"0.8\"/></svg>";
   const int w = 300, h = 150;

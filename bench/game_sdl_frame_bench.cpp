@@ -20,7 +20,9 @@
 #include <vector>
 
 #include <SDL.h>
+#include <execinfo.h>
 
+#include "bench/allocation_counter.h"
 #include "bench/game_scenes.h"
 #include "platform/draw_list.h"
 #include "platform/sdl/sdl_host.h"
@@ -34,6 +36,17 @@
 #endif
 
 namespace {
+
+// GAME_BENCH_TRACE=1: the call stack of each measured frame's first allocation, on stderr.
+bool g_traceArmed = false;
+void TraceAllocation() {
+  if (!g_traceArmed) return;
+  g_traceArmed = false;
+  void* frames[40];
+  const int n = backtrace(frames, 40);
+  backtrace_symbols_fd(frames, n, 2);
+  std::fputs("--\n", stderr);
+}
 
 using game_bench::Player;
 using game_bench::ScreenCase;
@@ -85,6 +98,7 @@ struct SdlGame {
     if (ok) game_bench::SettleStartUp(*player);
   }
   void Frame() {
+    const long long allocationsBefore = g_allocations.load(std::memory_order_relaxed);
     const auto t0 = std::chrono::steady_clock::now();
     host.PumpEvents(*world);
     world->Tick(game_bench::kFrame);
@@ -99,7 +113,14 @@ struct SdlGame {
     const auto t2 = std::chrono::steady_clock::now();
     if (shown) ++presented;
     if (shown && whole) whole->push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
+    const long long made = g_allocations.load(std::memory_order_relaxed) - allocationsBefore;
+    if (counting) {
+      allocations += made;
+      framesAllocating += made > 0;
+    }
   }
+  bool counting = false;
+  long long allocations = 0, framesAllocating = 0;
   uint64_t builtAt = 0;
 };
 SdlGame& TheGame() {
@@ -125,6 +146,7 @@ void BM_SdlBusyFrame(benchmark::State& state, ScreenCase c) {
   logic.reserve(static_cast<size_t>(frames));
   whole.reserve(static_cast<size_t>(frames));
   long long presentedBefore = 0;
+  game.allocations = game.framesAllocating = 0;
   for (auto _ : state) {
     if (!game_bench::EnterBusy(p, c)) {
       state.SkipWithError("the screen did not reach its busy state");
@@ -136,7 +158,11 @@ void BM_SdlBusyFrame(benchmark::State& state, ScreenCase c) {
       script.BeforeFrame(p, i);
       game.logic = &logic;
       game.whole = &whole;
+      game.counting = true;
+      g_traceArmed = std::getenv("GAME_BENCH_TRACE") != nullptr;
       p.Frames(1);
+      g_traceArmed = false;
+      game.counting = false;
       game.logic = game.whole = nullptr;
     }
   }
@@ -145,9 +171,13 @@ void BM_SdlBusyFrame(benchmark::State& state, ScreenCase c) {
   state.counters["sdl_p99_us"] = Percentile(whole, 0.99);
   state.counters["sdl_max_us"] = Percentile(whole, 1.0);
   state.counters["presented"] = static_cast<double>(game.presented - presentedBefore);
+  // Every operator new of the process during the measured frames (the script's own events included).
+  state.counters["allocs_per_frame"] = static_cast<double>(game.allocations) / frames;
+  state.counters["frames_allocating"] = static_cast<double>(game.framesAllocating);
 }
 
 const bool registered = [] {
+  g_onAllocation = &TraceAllocation;
   // No display and no sound device needed.
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -35,10 +35,13 @@ void NumberLineBinder::OnDestroy() {
 }
 
 void NumberLineBinder::Controller_Scrolled(NumberLineController& owner, float delta) {
-  // Walk a copy: a follower's own echo comes back into this handler while the walk runs.
-  const std::vector<Ref<NumberLineController>> lines = _numberLines;
-  for (const Ref<NumberLineController>& line : lines)
-    if (line && line.Get() != &owner) line->ScrollTo(delta);
+  // A follower's own echo comes back into this handler while the walk runs; the configured list
+  // is never written by code, so walking it by index needs no copy (and a scrolling line
+  // allocates nothing a frame).
+  for (size_t i = 0; i < _numberLines.size(); ++i) {
+    NumberLineController* line = _numberLines[i].Get();
+    if (line && line != &owner) line->ScrollTo(delta);
+  }
 }
 
 }  // namespace game

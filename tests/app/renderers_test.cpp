@@ -25,6 +25,7 @@
 #include "platform/sdl/sdl_font_source.h"
 #include "platform/sdl/texture_renderer.h"
 #include "platform/sprite.h"
+#include "tests/app/picture_difference.h"
 
 namespace {
 
@@ -58,32 +59,6 @@ DrawCommand PictureOf(const platform::Sprite& sprite, int w, int h) {
   c.rasterWidth = w;
   c.rasterHeight = h;
   return c;
-}
-
-struct Difference {
-  int largest = 0;         // of any channel of any pixel
-  double farShare = 0;     // of the pixels with a channel more than 24 apart
-  double meanChannel = 0;  // the mean difference of a channel
-};
-
-Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-  Difference d;
-  if (a.size() != b.size() || a.empty()) return Difference{255, 1.0, 255};
-  long long far = 0;
-  double sum = 0;
-  for (size_t i = 0; i < a.size(); ++i) {
-    int worst = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-      const int diff = std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255));
-      worst = std::max(worst, diff);
-      sum += diff;
-    }
-    d.largest = std::max(d.largest, worst);
-    far += worst > 24;
-  }
-  d.farShare = static_cast<double>(far) / static_cast<double>(a.size());
-  d.meanChannel = sum / (3.0 * static_cast<double>(a.size()));
-  return d;
 }
 
 struct Renderers : testing::Test {
@@ -207,7 +182,7 @@ TEST_F(Renderers, BothDrawTheSamePicturesGlyphsAndFillsWithinRounding) {
   const platform::DrawList list = Scene();
   const std::vector<uint32_t> composited = Composited(list), textured = Textured(list);
   ASSERT_EQ(composited.size(), static_cast<size_t>(kW) * kH);
-  const Difference d = Compare(composited, textured);
+  const PictureDifference d = ComparePictures(composited, textured, 24);
   EXPECT_LT(d.meanChannel, 1.0);
   EXPECT_LT(d.farShare, 0.003) << "largest " << d.largest;
   // Spot checks of what a child would see: the badge's red bar, the background, the text.

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/picture_difference.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -58,23 +60,6 @@ fs::path Shoot(const std::string& screen, const char* renderer, const char* driv
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? png : fs::path();
 }
 
-// Of the pixels, the share with a channel more than 32 apart, and the mean difference of a channel.
-void Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, double& farShare, double& mean) {
-  long long far = 0;
-  double sum = 0;
-  for (size_t i = 0; i < a.size(); ++i) {
-    int worst = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-      const int d = std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255));
-      worst = std::max(worst, d);
-      sum += d;
-    }
-    far += worst > 32;
-  }
-  farShare = static_cast<double>(far) / static_cast<double>(a.size());
-  mean = sum / (3.0 * static_cast<double>(a.size()));
-}
-
 class ScreenDrawn : public testing::TestWithParam<const char*> {};
 
 TEST_P(ScreenDrawn, ByBothRenderersAsItsReferenceShowsIt) {
@@ -92,15 +77,14 @@ TEST_P(ScreenDrawn, ByBothRenderersAsItsReferenceShowsIt) {
   ASSERT_EQ(a.size(), static_cast<size_t>(kW) * kH);
   ASSERT_EQ(b.size(), a.size());
   ASSERT_EQ(r.size(), a.size()) << "no reference picture " << reference;
-  double farShare = 0, mean = 0;
-  Compare(a, b, farShare, mean);
-  EXPECT_LT(farShare, 0.01) << "the renderers differ";
-  EXPECT_LT(mean, 1.5) << "the renderers differ";
-  Compare(a, r, farShare, mean);
-  EXPECT_LT(farShare, 0.005) << "the compositor's picture differs from the reference";
-  EXPECT_LT(mean, 1.0) << "the compositor's picture differs from the reference";
-  Compare(b, r, farShare, mean);
-  EXPECT_LT(farShare, 0.01) << "the textures' picture differs from the reference";
+  // Of the pixels, the share with a channel more than 32 apart, and the mean difference.
+  const PictureDifference renderers = ComparePictures(a, b, 32);
+  EXPECT_LT(renderers.farShare, 0.01) << "the renderers differ";
+  EXPECT_LT(renderers.meanChannel, 1.5) << "the renderers differ";
+  const PictureDifference kept = ComparePictures(a, r, 32);
+  EXPECT_LT(kept.farShare, 0.005) << "the compositor's picture differs from the reference";
+  EXPECT_LT(kept.meanChannel, 1.0) << "the compositor's picture differs from the reference";
+  EXPECT_LT(ComparePictures(b, r, 32).farShare, 0.01) << "the textures' picture differs from the reference";
   fs::remove_all(dir);
 }
 

@@ -36,20 +36,21 @@ export DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
 . bench/startup/timing.sh
 
-game() { XDG_CACHE_HOME="$1" "$game" --window 1920x1080 --data-dir "$work/data" --renderer "${@:2}"; }
+# The game with its pictures kept in the cache folder $1, drawn by the renderer $2.
+gameIn() { echo env XDG_CACHE_HOME="$1" "$game" --window 1920x1080 --data-dir "$work/data" --renderer "${@:2}"; }
 
 printf '\n%-58s %10s %10s %7s %7s\n' "measure (Xvfb, Mesa llvmpipe, 1920x1080)" "bare SDL2" "numberpath" "ratio" "goal"
 for pair in "gpu renderer" "software surface"; do
   set -- $pair
   renderer=$1 yardstick=$2
   : >"$work/bare.txt"; : >"$work/first.txt"; : >"$work/later.txt"
-  rm -rf "$work/kept"; game "$work/kept" "$renderer" --exit-after-first-frame >/dev/null 2>&1
+  rm -rf "$work/kept"; $(gameIn "$work/kept" "$renderer" --exit-after-first-frame) >/dev/null 2>&1
   for ((i = 0; i < runs; i++)); do
     # Interleaved, so that all three see the same machine load.
     measure "$bare" "$yardstick" 1920 1080 >>"$work/bare.txt"
     rm -rf "$work/fresh"
-    measure game "$work/fresh" "$renderer" --exit-after-first-frame >>"$work/first.txt"
-    measure game "$work/kept" "$renderer" --exit-after-first-frame >>"$work/later.txt"
+    measure $(gameIn "$work/fresh" "$renderer" --exit-after-first-frame) >>"$work/first.txt"
+    measure $(gameIn "$work/kept" "$renderer" --exit-after-first-frame) >>"$work/later.txt"
   done
   b=$(cut -d' ' -f1 "$work/bare.txt" | median); f=$(cut -d' ' -f1 "$work/first.txt" | median); l=$(cut -d' ' -f1 "$work/later.txt" | median)
   bk=$(cut -d' ' -f2 "$work/bare.txt" | median); fk=$(cut -d' ' -f2 "$work/first.txt" | median); lk=$(cut -d' ' -f2 "$work/later.txt" | median)

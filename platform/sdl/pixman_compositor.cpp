@@ -159,9 +159,11 @@ bool PixmanCompositor::SourceFor(const platform::DrawCommand& command, Source& o
 }
 
 void PixmanCompositor::EnsureScratch(int width, int height) {
-  if (_coverage && _scratchWidth == width && _scratchHeight == height) return;
+  if (_coverage && _scratchWidth >= width && _scratchHeight >= height) return;
   for (pixman_image_t** image : {&_coverage, &_tinted})
     if (*image) pixman_image_unref(*image), *image = nullptr;
+  // As large as the largest turned quad so far, never smaller: no allocation once it fits.
+  width = std::max(width, _scratchWidth), height = std::max(height, _scratchHeight);
   _scratchWidth = width, _scratchHeight = height;
   const int stride = (width + 3) / 4;  // words a row of the alpha mask
   _coverageBits.assign(static_cast<size_t>(stride) * static_cast<size_t>(height), 0u);
@@ -230,16 +232,15 @@ void PixmanCompositor::CompositeTinted(pixman_image_t* source, bool opaque, pixm
     if (tint.a != 255) {
       _tintPixel = tint.Argb();
       pixman_image_set_component_alpha(_tint, false);
-      pixman_image_composite32(PIXMAN_OP_IN, _tint, nullptr, mask, 0, 0, 0, 0, box.x0, box.y0, w, h);
+      pixman_image_composite32(PIXMAN_OP_IN, _tint, nullptr, mask, 0, 0, 0, 0, 0, 0, w, h);
     }
-    pixman_image_composite32(PIXMAN_OP_OVER, source, mask, _target, srcX, srcY, box.x0, box.y0, box.x0, box.y0, w, h);
+    pixman_image_composite32(PIXMAN_OP_OVER, source, mask, _target, srcX, srcY, 0, 0, box.x0, box.y0, w, h);
     return;
   }
   // A colour: each channel of the picture times the tint's, as a GPU's modulated copy. The mask
   // of the two passes is the tint (times the coverage, for a turned quad), read once for its
   // alpha and once channel by channel.
   pixman_image_t* tintMask = _tint;
-  int maskX = 0, maskY = 0;
   _tintPixel = tint.Argb();
   if (mask) {
     if (_tintedBits.empty()) {
@@ -247,14 +248,13 @@ void PixmanCompositor::CompositeTinted(pixman_image_t* source, bool opaque, pixm
       _tinted = pixman_image_create_bits(PIXMAN_a8r8g8b8, _scratchWidth, _scratchHeight, _tintedBits.data(), _scratchWidth * 4);
     }
     pixman_image_set_component_alpha(_tint, false);
-    pixman_image_composite32(PIXMAN_OP_SRC, _tint, mask, _tinted, 0, 0, box.x0, box.y0, box.x0, box.y0, w, h);
+    pixman_image_composite32(PIXMAN_OP_SRC, _tint, mask, _tinted, 0, 0, 0, 0, 0, 0, w, h);
     tintMask = _tinted;
-    maskX = box.x0, maskY = box.y0;
   }
   pixman_image_set_component_alpha(tintMask, false);
-  pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, source, tintMask, _target, srcX, srcY, maskX, maskY, box.x0, box.y0, w, h);
+  pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, source, tintMask, _target, srcX, srcY, 0, 0, box.x0, box.y0, w, h);
   pixman_image_set_component_alpha(tintMask, true);
-  pixman_image_composite32(PIXMAN_OP_ADD, source, tintMask, _target, srcX, srcY, maskX, maskY, box.x0, box.y0, w, h);
+  pixman_image_composite32(PIXMAN_OP_ADD, source, tintMask, _target, srcX, srcY, 0, 0, box.x0, box.y0, w, h);
   pixman_image_set_component_alpha(tintMask, false);
 }
 
@@ -283,13 +283,15 @@ void PixmanCompositor::DrawUpright(const Source& source, const UprightQuad& quad
 }
 
 void PixmanCompositor::Cover(const DrawList& list, const uint32_t* indices, int count, const PixelBox& box) {
-  EnsureScratch(_width, _height);
-  pixman_fill(_coverageBits.data(), (_width + 3) / 4, 8, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0, 0u);
+  const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+  EnsureScratch(w, h);
+  pixman_fill(_coverageBits.data(), (_scratchWidth + 3) / 4, 8, 0, 0, w, h, 0u);
   _traps.clear();
   for (int t = 0; t < count; ++t)
     AppendTrapezoids(Point(list.vertices[indices[3 * t]]), Point(list.vertices[indices[3 * t + 1]]),
                      Point(list.vertices[indices[3 * t + 2]]), _traps);
-  pixman_add_trapezoids(_coverage, 0, 0, static_cast<int>(_traps.size()), _traps.data());
+  // The scratch's corner is the box's.
+  pixman_add_trapezoids(_coverage, static_cast<int16_t>(-box.x0), -box.y0, static_cast<int>(_traps.size()), _traps.data());
 }
 
 void PixmanCompositor::DrawTriangles(const Source& source, const DrawList& list, const uint32_t* indices, int count,
@@ -309,7 +311,7 @@ void PixmanCompositor::DrawTriangles(const Source& source, const DrawList& list,
   Cover(list, indices, count, box);
   if (!source.image) {
     _colourPixel = colour.Argb();
-    pixman_image_composite32(PIXMAN_OP_OVER, _colour, _coverage, _target, 0, 0, box.x0, box.y0, box.x0, box.y0, w, h);
+    pixman_image_composite32(PIXMAN_OP_OVER, _colour, _coverage, _target, 0, 0, 0, 0, box.x0, box.y0, w, h);
     return;
   }
   Mapping m{};
@@ -319,9 +321,9 @@ void PixmanCompositor::DrawTriangles(const Source& source, const DrawList& list,
   pixman_image_set_filter(source.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
   if (source.glyphs) {
     // The coverage times the glyphs' alpha, then the text's colour through it.
-    pixman_image_composite32(PIXMAN_OP_IN, source.image, nullptr, _coverage, box.x0, box.y0, 0, 0, box.x0, box.y0, w, h);
+    pixman_image_composite32(PIXMAN_OP_IN, source.image, nullptr, _coverage, box.x0, box.y0, 0, 0, 0, 0, w, h);
     _colourPixel = colour.Argb();
-    pixman_image_composite32(PIXMAN_OP_OVER, _colour, _coverage, _target, 0, 0, box.x0, box.y0, box.x0, box.y0, w, h);
+    pixman_image_composite32(PIXMAN_OP_OVER, _colour, _coverage, _target, 0, 0, 0, 0, box.x0, box.y0, w, h);
     return;
   }
   CompositeTinted(source.image, false, _coverage, colour, box.x0, box.y0, box);

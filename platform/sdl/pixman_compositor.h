@@ -50,12 +50,14 @@ class PixmanCompositor {
   void DrawUpright(const Source& source, const UprightQuad& quad, const PixelBox& clip);
   // `count` triangles (three indices each) that share one mapping onto the texture.
   void DrawTriangles(const Source& source, const DrawList& list, const uint32_t* indices, int count, const PixelBox& clip);
-  // Composites the source through `mask` (null: none) onto the target within `box`, tinted by
+  // Composites the source through `mask` (null: none; else the scratch coverage, whose corner is
+  // the box's) onto the target within `box`, tinted by
   // `tint`: an alpha alone is a solid mask; a colour takes two passes, the target dimmed by the
   // tinted picture's alpha, then the tinted picture added.
   void CompositeTinted(pixman_image_t* source, bool opaque, pixman_image_t* mask, const Premultiplied& tint, int srcX,
                        int srcY, const PixelBox& box);
-  // The coverage of the triangles, for the pixels of `box`, into the scratch mask.
+  // The coverage of the triangles, for the pixels of `box`, into the scratch mask (its corner at
+  // the box's corner).
   void Cover(const DrawList& list, const uint32_t* indices, int count, const PixelBox& box);
   void EnsureScratch(int width, int height);
 
@@ -67,8 +69,8 @@ class PixmanCompositor {
   uint32_t _colourPixel = 0, _tintPixel = 0;
   pixman_image_t* _colour = nullptr;
   pixman_image_t* _tint = nullptr;
-  // Scratch masks of the target's size: the coverage of turned triangles, and that coverage
-  // times a tint's colour.
+  // Scratch masks as large as the largest turned quad: the coverage of its triangles, and that
+  // coverage times a tint's colour.
   std::vector<uint32_t> _coverageBits, _tintedBits;
   pixman_image_t* _coverage = nullptr;
   pixman_image_t* _tinted = nullptr;

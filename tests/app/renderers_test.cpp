@@ -82,7 +82,7 @@ struct Renderers : testing::Test {
   void SetUp() override {
     ASSERT_EQ(SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1), 0);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    DriverLeaksIgnored driver;
+    [[maybe_unused]] DriverLeaksIgnored driver;
     window = SDL_CreateWindow("renderers", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     ASSERT_TRUE(font.Open(NUMBERPATH_ASSETS_DIR, nullptr));
@@ -102,7 +102,7 @@ struct Renderers : testing::Test {
   void TearDown() override {
     std::remove(badgePath.c_str());
     std::remove(cardPath.c_str());
-    DriverLeaksIgnored driver;
+    [[maybe_unused]] DriverLeaksIgnored driver;
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -119,7 +119,7 @@ struct Renderers : testing::Test {
   std::vector<uint32_t> Textured(const platform::DrawList& list) {
     platform::sdl::PictureCache pictures(nullptr);
     std::string why;
-    DriverLeaksIgnored driver;
+    [[maybe_unused]] DriverLeaksIgnored driver;
     auto renderer = platform::sdl::TextureRenderer::Create(window, pictures, &font, why);
     EXPECT_NE(renderer, nullptr) << why;
     if (!renderer) return {};

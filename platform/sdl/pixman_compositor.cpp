@@ -105,12 +105,73 @@ PixmanCompositor::PixmanCompositor(PictureCache& pictures, SdlFontSource* font)
 
 PixmanCompositor::~PixmanCompositor() {
   for (auto& [serial, image] : _pictureImages) pixman_image_unref(image);
+  for (const std::unique_ptr<Tinted>& t : _tintedCopies) pixman_image_unref(t->image);
   for (auto& [key, atlas] : _atlases) pixman_image_unref(atlas.image);
   for (pixman_image_t* image : {_colour, _tint, _coverage, _tinted})
     if (image) pixman_image_unref(image);
 }
 
+void PixmanCompositor::EndFrame() {
+  constexpr uint64_t kIdleFrames = 120;
+  std::erase_if(_tintedCopies, [this](const std::unique_ptr<Tinted>& t) {
+    if (t->lastFrame + kIdleFrames >= _frame) return false;
+    pixman_image_unref(t->image);
+    return true;
+  });
+  ++_frame;
+}
+
+pixman_image_t* PixmanCompositor::TintedCopy(const Picture& picture, const Premultiplied& tint) {
+  const uint32_t key = tint.Argb();
+  for (const std::unique_ptr<Tinted>& t : _tintedCopies)
+    if (t->serial == picture.serial && t->tint == key) {
+      t->lastFrame = _frame;
+      return t->image;
+    }
+  bool askedBefore = false;
+  for (const Asked& a : _asked) askedBefore = askedBefore || (a.serial == picture.serial && a.tint == key && a.frame < _frame);
+  if (!askedBefore) {
+    _asked[_askedNext++ % _asked.size()] = Asked{picture.serial, key, _frame};
+    return nullptr;
+  }
+  auto copy = std::make_unique<Tinted>();
+  copy->serial = picture.serial;
+  copy->tint = key;
+  copy->lastFrame = _frame;
+  const size_t count = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
+  copy->pixels.resize(count);
+  // Each premultiplied channel times the premultiplied tint's, as a GPU's modulated copy.
+  const uint32_t t[4] = {tint.b, tint.g, tint.r, tint.a};
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t p = picture.pixels[i];
+    uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) out |= (((p >> (8 * c)) & 0xFFu) * t[c] + 127u) / 255u << (8 * c);
+    copy->pixels[i] = out;
+  }
+  copy->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, picture.width, picture.height, copy->pixels.data(), picture.width * 4);
+  if (!copy->image) return nullptr;
+  pixman_image_set_repeat(copy->image, PIXMAN_REPEAT_PAD);
+  _tintedCopies.push_back(std::move(copy));
+  return _tintedCopies.back()->image;
+}
+
+pixman_image_t* PixmanCompositor::TintedSource(const Source& source, Premultiplied& colour, bool& opaque) {
+  opaque = source.opaque;
+  const bool colourless = colour.r == colour.a && colour.g == colour.a && colour.b == colour.a;
+  if (colourless || !source.picture) return source.image;
+  pixman_image_t* copy = TintedCopy(*source.picture, colour);
+  if (!copy) return source.image;
+  opaque = false;
+  colour = Premultiplied{255, 255, 255, 255};
+  return copy;
+}
+
 void PixmanCompositor::Forget(const Picture& picture) {
+  std::erase_if(_tintedCopies, [&picture](const std::unique_ptr<Tinted>& t) {
+    if (t->serial != picture.serial) return false;
+    pixman_image_unref(t->image);
+    return true;
+  });
   auto it = _pictureImages.find(picture.serial);
   if (it == _pictureImages.end()) return;
   pixman_image_unref(it->second);
@@ -140,6 +201,7 @@ bool PixmanCompositor::SourceFor(const platform::DrawCommand& command, Source& o
     out.texelsU = static_cast<float>(picture->width);
     out.texelsV = static_cast<float>(picture->height);
     out.opaque = picture->opaque;
+    out.picture = picture;
     return true;
   }
   GlyphAtlas atlas;
@@ -262,7 +324,7 @@ void PixmanCompositor::DrawUpright(const Source& source, const UprightQuad& quad
   const PixelBox q = quad.Pixels();
   const PixelBox box = q.Intersect(clip);
   if (box.Empty()) return;
-  const Premultiplied colour = Premultiply(quad.color);
+  Premultiplied colour = Premultiply(quad.color);
   if (colour.a == 0) return;  // a clear hit area, a faded-out piece
   const int w = box.x1 - box.x0, h = box.y1 - box.y0;
   if (!source.image) {
@@ -270,16 +332,18 @@ void PixmanCompositor::DrawUpright(const Source& source, const UprightQuad& quad
     pixman_image_composite32(colour.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, _colour, nullptr, _target, 0, 0, 0, 0, box.x0, box.y0, w, h);
     return;
   }
+  bool opaque = false;
+  pixman_image_t* image = source.glyphs ? source.image : TintedSource(source, colour, opaque);
   int srcX = 0, srcY = 0;
-  MapUpright(source.image, quad.u0 * source.texelsU, quad.u1 * source.texelsU, quad.v0 * source.texelsV, quad.v1 * source.texelsV,
-             q, srcX, srcY);
+  MapUpright(image, quad.u0 * source.texelsU, quad.u1 * source.texelsU, quad.v0 * source.texelsV, quad.v1 * source.texelsV, q,
+             srcX, srcY);
   if (source.glyphs) {
     // The text's colour through the glyphs' alpha.
     _colourPixel = colour.Argb();
     pixman_image_composite32(PIXMAN_OP_OVER, _colour, source.image, _target, 0, 0, box.x0 + srcX, box.y0 + srcY, box.x0, box.y0, w, h);
     return;
   }
-  CompositeTinted(source.image, source.opaque, nullptr, colour, box.x0 + srcX, box.y0 + srcY, box);
+  CompositeTinted(image, opaque, nullptr, colour, box.x0 + srcX, box.y0 + srcY, box);
 }
 
 void PixmanCompositor::Cover(const DrawList& list, const uint32_t* indices, int count, const PixelBox& box) {
@@ -297,7 +361,7 @@ void PixmanCompositor::Cover(const DrawList& list, const uint32_t* indices, int 
 void PixmanCompositor::DrawTriangles(const Source& source, const DrawList& list, const uint32_t* indices, int count,
                                      const PixelBox& clip) {
   const DrawVertex* v[3] = {&list.vertices[indices[0]], &list.vertices[indices[1]], &list.vertices[indices[2]]};
-  const Premultiplied colour = Premultiply(v[0]->color);
+  Premultiplied colour = Premultiply(v[0]->color);
   if (colour.a == 0) return;
   float x0 = v[0]->x, x1 = x0, y0 = v[0]->y, y1 = y0;
   for (int i = 0; i < 3 * count; ++i) {
@@ -316,9 +380,11 @@ void PixmanCompositor::DrawTriangles(const Source& source, const DrawList& list,
   }
   Mapping m{};
   if (!MappingOf(v, source.texelsU, source.texelsV, m)) return;
+  bool opaque = false;
+  pixman_image_t* image = source.glyphs ? source.image : TintedSource(source, colour, opaque);
   const pixman_transform_t t = TransformOf(m.m[0], m.m[1], m.m[2], m.m[3], m.m[4], m.m[5]);
-  pixman_image_set_transform(source.image, &t);
-  pixman_image_set_filter(source.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  pixman_image_set_transform(image, &t);
+  pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
   if (source.glyphs) {
     // The coverage times the glyphs' alpha, then the text's colour through it.
     pixman_image_composite32(PIXMAN_OP_IN, source.image, nullptr, _coverage, box.x0, box.y0, 0, 0, 0, 0, w, h);
@@ -326,7 +392,7 @@ void PixmanCompositor::DrawTriangles(const Source& source, const DrawList& list,
     pixman_image_composite32(PIXMAN_OP_OVER, _colour, _coverage, _target, 0, 0, 0, 0, box.x0, box.y0, w, h);
     return;
   }
-  CompositeTinted(source.image, false, _coverage, colour, box.x0, box.y0, box);
+  CompositeTinted(image, false, _coverage, colour, box.x0, box.y0, box);
 }
 
 }  // namespace platform::sdl

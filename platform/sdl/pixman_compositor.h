@@ -8,7 +8,9 @@
 #include <pixman.h>
 
 #include <cstdint>
+#include <array>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -35,6 +37,8 @@ class PixmanCompositor {
   void Draw(const DrawList& list, pixman_image_t* target, int width, int height, const PixelBox& box);
   // Lets go of the image made for a picture the cache gives back.
   void Forget(const Picture& picture);
+  // After each frame: tinted copies not drawn for a while are given back.
+  void EndFrame();
 
  private:
   // What a command's texture coordinates refer to: a picture, or a glyph atlas's alpha.
@@ -43,7 +47,16 @@ class PixmanCompositor {
     float texelsU = 1, texelsV = 1;   // texture coordinates × these = texels
     bool opaque = false;
     bool glyphs = false;
+    const Picture* picture = nullptr;
   };
+  // The picture with the tint's colour in it, for a tint it was drawn with in an earlier frame
+  // too (a card's colour, a pressed button's shade): one pass where a colour otherwise takes
+  // two. Null for a tint seen first now: one that changes every frame stays on the two passes,
+  // and nothing is made for it.
+  pixman_image_t* TintedCopy(const Picture& picture, const Premultiplied& tint);
+  // The source to draw with `colour`: the tinted copy (then `colour` becomes its alpha alone,
+  // already in the copy) or the picture itself.
+  pixman_image_t* TintedSource(const Source& source, Premultiplied& colour, bool& opaque);
   bool SourceFor(const DrawCommand& command, Source& out);
   pixman_image_t* PictureImage(const Picture& picture);
   void DrawCommand(const DrawList& list, const platform::DrawCommand& command, const PixelBox& clip);
@@ -82,6 +95,23 @@ class PixmanCompositor {
   };
   std::map<std::pair<int, bool>, AtlasImage> _atlases;
   std::vector<pixman_trapezoid_t> _traps;
+  struct Tinted {
+    uint64_t serial = 0;
+    uint32_t tint = 0;
+    std::vector<uint32_t> pixels;
+    pixman_image_t* image = nullptr;
+    uint64_t lastFrame = 0;
+  };
+  std::vector<std::unique_ptr<Tinted>> _tintedCopies;
+  // The last tints asked for, by picture, so that a second frame's ask makes the copy.
+  struct Asked {
+    uint64_t serial = 0;
+    uint32_t tint = 0;
+    uint64_t frame = 0;
+  };
+  std::array<Asked, 64> _asked{};
+  size_t _askedNext = 0;
+  uint64_t _frame = 1;
 };
 
 }  // namespace platform::sdl

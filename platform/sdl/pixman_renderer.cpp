@@ -86,6 +86,7 @@ bool PixmanRenderer::Draw(const DrawList& list) {
     _presented[_presentedCount++] = SDL_Rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
   }
   _last = list;
+  _compositor.EndFrame();
   _pictures.EndFrame();
   if (_font) _font->EndFrame();
   return true;

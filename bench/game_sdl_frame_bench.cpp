@@ -108,7 +108,9 @@ struct SdlGame {
       builtAt = world->DrawRevision();
       const auto t1 = std::chrono::steady_clock::now();
       if (logic) logic->push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+      const long long beforeDrawing = g_allocations.load(std::memory_order_relaxed);
       shown = host.Present(list);
+      if (counting) drawAllocations += g_allocations.load(std::memory_order_relaxed) - beforeDrawing;
     }
     const auto t2 = std::chrono::steady_clock::now();
     if (shown) ++presented;
@@ -120,7 +122,7 @@ struct SdlGame {
     }
   }
   bool counting = false;
-  long long allocations = 0, framesAllocating = 0;
+  long long allocations = 0, framesAllocating = 0, drawAllocations = 0;
   uint64_t builtAt = 0;
 };
 SdlGame& TheGame() {
@@ -146,7 +148,7 @@ void BM_SdlBusyFrame(benchmark::State& state, ScreenCase c) {
   logic.reserve(static_cast<size_t>(frames));
   whole.reserve(static_cast<size_t>(frames));
   long long presentedBefore = 0;
-  game.allocations = game.framesAllocating = 0;
+  game.allocations = game.framesAllocating = game.drawAllocations = 0;
   for (auto _ : state) {
     if (!game_bench::EnterBusy(p, c)) {
       state.SkipWithError("the screen did not reach its busy state");
@@ -174,6 +176,8 @@ void BM_SdlBusyFrame(benchmark::State& state, ScreenCase c) {
   // Every operator new of the process during the measured frames (the script's own events included).
   state.counters["allocs_per_frame"] = static_cast<double>(game.allocations) / frames;
   state.counters["frames_allocating"] = static_cast<double>(game.framesAllocating);
+  // Of those, the ones made while the renderer drew and presented.
+  state.counters["draw_allocs"] = static_cast<double>(game.drawAllocations);
 }
 
 const bool registered = [] {

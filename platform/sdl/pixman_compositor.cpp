@@ -121,48 +121,41 @@ void PixmanCompositor::EndFrame() {
   ++_frame;
 }
 
-pixman_image_t* PixmanCompositor::TintedCopy(const Picture& picture, const Premultiplied& tint) {
-  const uint32_t key = tint.Argb();
+pixman_image_t* PixmanCompositor::TintedCopy(const Picture& picture, uint32_t rgb) {
   for (const std::unique_ptr<Tinted>& t : _tintedCopies)
-    if (t->serial == picture.serial && t->tint == key) {
+    if (t->serial == picture.serial && t->tint == rgb) {
       t->lastFrame = _frame;
       return t->image;
     }
-  bool askedBefore = false;
-  for (const Asked& a : _asked) askedBefore = askedBefore || (a.serial == picture.serial && a.tint == key && a.frame < _frame);
-  if (!askedBefore) {
-    _asked[_askedNext++ % _asked.size()] = Asked{picture.serial, key, _frame};
-    return nullptr;
-  }
   auto copy = std::make_unique<Tinted>();
   copy->serial = picture.serial;
-  copy->tint = key;
+  copy->tint = rgb;
   copy->lastFrame = _frame;
   const size_t count = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
   copy->pixels.resize(count);
-  // Each premultiplied channel times the premultiplied tint's, as a GPU's modulated copy.
-  const uint32_t t[4] = {tint.b, tint.g, tint.r, tint.a};
+  // Each premultiplied colour channel times the tint's; the alpha stays, for the tint's alpha
+  // to be applied as the draw's mask.
+  const uint32_t t[3] = {rgb & 0xFFu, (rgb >> 8) & 0xFFu, (rgb >> 16) & 0xFFu};
   for (size_t i = 0; i < count; ++i) {
     const uint32_t p = picture.pixels[i];
-    uint32_t out = 0;
-    for (int c = 0; c < 4; ++c) out |= (((p >> (8 * c)) & 0xFFu) * t[c] + 127u) / 255u << (8 * c);
+    uint32_t out = p & 0xFF000000u;
+    for (int c = 0; c < 3; ++c) out |= (((p >> (8 * c)) & 0xFFu) * t[c] + 127u) / 255u << (8 * c);
     copy->pixels[i] = out;
   }
-  copy->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, picture.width, picture.height, copy->pixels.data(), picture.width * 4);
+  copy->image = pixman_image_create_bits(picture.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, picture.width, picture.height,
+                                         copy->pixels.data(), picture.width * 4);
   if (!copy->image) return nullptr;
   pixman_image_set_repeat(copy->image, PIXMAN_REPEAT_PAD);
   _tintedCopies.push_back(std::move(copy));
   return _tintedCopies.back()->image;
 }
 
-pixman_image_t* PixmanCompositor::TintedSource(const Source& source, Premultiplied& colour, bool& opaque) {
-  opaque = source.opaque;
-  const bool colourless = colour.r == colour.a && colour.g == colour.a && colour.b == colour.a;
-  if (colourless || !source.picture) return source.image;
-  pixman_image_t* copy = TintedCopy(*source.picture, colour);
+pixman_image_t* PixmanCompositor::TintedSource(const Source& source, const Color& tint, Premultiplied& colour) {
+  const Premultiplied straight = Premultiply(Color(tint.r, tint.g, tint.b, 1.0f));
+  if (!source.picture || (straight.r == 255 && straight.g == 255 && straight.b == 255)) return source.image;
+  pixman_image_t* copy = TintedCopy(*source.picture, straight.Argb() & 0xFFFFFFu);
   if (!copy) return source.image;
-  opaque = false;
-  colour = Premultiplied{255, 255, 255, 255};
+  colour = Premultiplied{colour.a, colour.a, colour.a, colour.a};
   return copy;
 }
 
@@ -332,8 +325,7 @@ void PixmanCompositor::DrawUpright(const Source& source, const UprightQuad& quad
     pixman_image_composite32(colour.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, _colour, nullptr, _target, 0, 0, 0, 0, box.x0, box.y0, w, h);
     return;
   }
-  bool opaque = false;
-  pixman_image_t* image = source.glyphs ? source.image : TintedSource(source, colour, opaque);
+  pixman_image_t* image = source.glyphs ? source.image : TintedSource(source, quad.color, colour);
   int srcX = 0, srcY = 0;
   MapUpright(image, quad.u0 * source.texelsU, quad.u1 * source.texelsU, quad.v0 * source.texelsV, quad.v1 * source.texelsV, q,
              srcX, srcY);
@@ -343,7 +335,7 @@ void PixmanCompositor::DrawUpright(const Source& source, const UprightQuad& quad
     pixman_image_composite32(PIXMAN_OP_OVER, _colour, source.image, _target, 0, 0, box.x0 + srcX, box.y0 + srcY, box.x0, box.y0, w, h);
     return;
   }
-  CompositeTinted(image, opaque, nullptr, colour, box.x0 + srcX, box.y0 + srcY, box);
+  CompositeTinted(image, source.opaque, nullptr, colour, box.x0 + srcX, box.y0 + srcY, box);
 }
 
 void PixmanCompositor::Cover(const DrawList& list, const uint32_t* indices, int count, const PixelBox& box) {
@@ -380,8 +372,7 @@ void PixmanCompositor::DrawTriangles(const Source& source, const DrawList& list,
   }
   Mapping m{};
   if (!MappingOf(v, source.texelsU, source.texelsV, m)) return;
-  bool opaque = false;
-  pixman_image_t* image = source.glyphs ? source.image : TintedSource(source, colour, opaque);
+  pixman_image_t* image = source.glyphs ? source.image : TintedSource(source, v[0]->color, colour);
   const pixman_transform_t t = TransformOf(m.m[0], m.m[1], m.m[2], m.m[3], m.m[4], m.m[5]);
   pixman_image_set_transform(image, &t);
   pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);

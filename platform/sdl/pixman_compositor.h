@@ -49,14 +49,13 @@ class PixmanCompositor {
     bool glyphs = false;
     const Picture* picture = nullptr;
   };
-  // The picture with the tint's colour in it, for a tint it was drawn with in an earlier frame
-  // too (a card's colour, a pressed button's shade): one pass where a colour otherwise takes
-  // two. Null for a tint seen first now: one that changes every frame stays on the two passes,
-  // and nothing is made for it.
-  pixman_image_t* TintedCopy(const Picture& picture, const Premultiplied& tint);
-  // The source to draw with `colour`: the tinted copy (then `colour` becomes its alpha alone,
-  // already in the copy) or the picture itself.
-  pixman_image_t* TintedSource(const Source& source, Premultiplied& colour, bool& opaque);
+  // The picture with a colour in it (0xRRGGBB, its alpha left as it is): a card's colour, a
+  // pressed button's shade. Drawn with the tint's alpha as a solid mask, it is one pass where a
+  // colour otherwise takes two, and a fade of a coloured picture keeps using the same copy.
+  pixman_image_t* TintedCopy(const Picture& picture, uint32_t rgb);
+  // The source to draw a picture tinted `tint` with: its coloured copy (then `colour` becomes
+  // the tint's alpha alone) or the picture itself.
+  pixman_image_t* TintedSource(const Source& source, const Color& tint, Premultiplied& colour);
   bool SourceFor(const DrawCommand& command, Source& out);
   pixman_image_t* PictureImage(const Picture& picture);
   void DrawCommand(const DrawList& list, const platform::DrawCommand& command, const PixelBox& clip);
@@ -97,20 +96,12 @@ class PixmanCompositor {
   std::vector<pixman_trapezoid_t> _traps;
   struct Tinted {
     uint64_t serial = 0;
-    uint32_t tint = 0;
+    uint32_t tint = 0;  // 0xRRGGBB
     std::vector<uint32_t> pixels;
     pixman_image_t* image = nullptr;
     uint64_t lastFrame = 0;
   };
   std::vector<std::unique_ptr<Tinted>> _tintedCopies;
-  // The last tints asked for, by picture, so that a second frame's ask makes the copy.
-  struct Asked {
-    uint64_t serial = 0;
-    uint32_t tint = 0;
-    uint64_t frame = 0;
-  };
-  std::array<Asked, 64> _asked{};
-  size_t _askedNext = 0;
   uint64_t _frame = 1;
 };
 

@@ -112,7 +112,7 @@ PixmanCompositor::~PixmanCompositor() {
 }
 
 void PixmanCompositor::EndFrame() {
-  constexpr uint64_t kIdleFrames = 120;
+  constexpr uint64_t kIdleFrames = 3600;  // a minute: a panel opened again finds its colours
   std::erase_if(_tintedCopies, [this](const std::unique_ptr<Tinted>& t) {
     if (t->lastFrame + kIdleFrames >= _frame) return false;
     pixman_image_unref(t->image);
@@ -217,8 +217,10 @@ void PixmanCompositor::EnsureScratch(int width, int height) {
   if (_coverage && _scratchWidth >= width && _scratchHeight >= height) return;
   for (pixman_image_t** image : {&_coverage, &_tinted})
     if (*image) pixman_image_unref(*image), *image = nullptr;
-  // As large as the largest turned quad so far, never smaller: no allocation once it fits.
-  width = std::max(width, _scratchWidth), height = std::max(height, _scratchHeight);
+  // As large as the largest turned quad so far, never smaller, with room to spare (a turning
+  // head's box changes by a pixel a frame): no allocation once it fits.
+  auto roomy = [](int side) { return (side + 127) / 128 * 128; };
+  width = std::max(roomy(width), _scratchWidth), height = std::max(roomy(height), _scratchHeight);
   _scratchWidth = width, _scratchHeight = height;
   const int stride = (width + 3) / 4;  // words a row of the alpha mask
   _coverageBits.assign(static_cast<size_t>(stride) * static_cast<size_t>(height), 0u);

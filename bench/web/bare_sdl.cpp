@@ -5,8 +5,9 @@
 // under the screen name "Bare").
 //
 // The browser tests check their own runner with it: it logs each pointer and key event it gets
-// ("bare: mouse down 120 80", "bare: finger up 0.5 0.5", "bare: key Escape"), paints a square where
-// the pointer is held, and with --data-dir=DIR counts the taps in DIR/taps.txt across visits.
+// ("bare: mouse down 120 80", "bare: finger up 640 360", "bare: key Escape") and its command line,
+// paints a square where the pointer is held, and with --data-dir=DIR counts the taps in
+// DIR/taps.txt across visits.
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -72,7 +73,11 @@ void Handle(const SDL_Event& e) {
       std::printf("bare: key %s\n", SDL_GetKeyName(e.key.keysym.sym));
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) std::printf("bare: size %d %d\n", e.window.data1, e.window.data2);
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        int pw = 0, ph = 0;
+        SDL_GetRendererOutputSize(bare.renderer, &pw, &ph);
+        std::printf("bare: size %d %d, %d %d pixels\n", e.window.data1, e.window.data2, pw, ph);
+      }
       break;
     default:
       break;
@@ -107,6 +112,9 @@ void Frame() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string line = "bare: arguments";
+  for (int i = 1; i < argc; ++i) line += std::string(" ") + argv[i];
+  std::printf("%s\n", line.c_str());
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("--data-dir=", 0) == 0) bare.tapsFile = arg.substr(11) + "/taps.txt";

@@ -7,7 +7,8 @@
   var address = NumberPathAddress.read(location.search, navigator.language);
   address.warnings.forEach(function (text) { console.warn('warning: ' + text); });
   document.documentElement.lang = address.turkish ? 'tr' : 'en';
-  document.title = address.turkish ? 'Sayı Yolu' : 'Number Path';
+  var title = address.turkish ? 'Sayı Yolu' : 'Number Path';
+  document.title = title;
 
   var loading = document.getElementById('loading');
   var bar = document.getElementById('progress');
@@ -95,6 +96,7 @@
       onAbort: function (what) { fail(String(what)); },
       onScreen: function (name) {
         if (!loading.classList.contains('gone')) {
+          document.title = title;  // SDL names the page after its window
           progress(1);
           window.numberPathFirstFrame = performance.now();
           loading.classList.add('gone');

@@ -1,14 +1,15 @@
-# Lays out a browser site (cmake -P): the page's files, the linked program renamed numberpath.*,
-# the owl of the loading screen, the icons rasterised from their SVGs, build.json (the program's
-# files and their sizes, which the loading bar counts against) and sw.js with the build's hash and
-# the list of files to keep offline.
+# Lays out a browser site (cmake -P): the page (its style and scripts written into it), the linked
+# program renamed numberpath.*,
+# the owl of the loading screen, the icons rasterised from their SVGs, the program's files and
+# their sizes (written into the page, which counts the loading bar against them; and build.json,
+# with the build's hash too) and sw.js with the build's hash and the list of files to keep offline.
 #   -DPROGRAM_DIR= -DPROGRAM= (the program's base name) -DSITE= -DPAGE= (platform/web/page)
 #   -DOWL= (the owl's SVG) -DRSVG= (rsvg-convert)
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE})
 
-foreach(name index.html page.css address.js guards.js back.js boot.js manifest.webmanifest icon.svg)
+foreach(name manifest.webmanifest icon.svg)
   file(COPY_FILE ${PAGE}/${name} ${SITE}/${name})
 endforeach()
 file(COPY_FILE ${OWL} ${SITE}/owl.svg)
@@ -31,6 +32,18 @@ foreach(ext js wasm data)
     set(sep ", ")
   endif()
 endforeach()
+
+# The page carries its style, its scripts and the program's files and sizes, so that nothing waits
+# for another request before the program's downloads start.
+file(READ ${PAGE}/index.html page)
+string(REPLACE "@NUMBERPATH_BUILD_FILES@" "{\"program\": \"numberpath\", \"files\": {${sizes}}}" page "${page}")
+file(READ ${PAGE}/page.css style)
+string(REPLACE "<link rel=\"stylesheet\" href=\"page.css\">" "<style>\n${style}</style>" page "${page}")
+foreach(script address guards back boot)
+  file(READ ${PAGE}/${script}.js code)
+  string(REPLACE "<script src=\"${script}.js\"></script>" "<script>\n${code}</script>" page "${page}")
+endforeach()
+file(WRITE ${SITE}/index.html "${page}")
 
 # The build's name: a hash of every file of the site but the worker.
 file(GLOB names RELATIVE ${SITE} ${SITE}/*)

@@ -25,34 +25,23 @@
     console.error('The game could not start: ' + why);
   }
 
-  // Downloads every file of `sizes` at once; `onBytes` hears of each chunk.
+  // Downloads a file, telling `onBytes` of each piece as it comes; resolves with the response
+  // whose body is that counted stream.
   function download(name, onBytes) {
     return fetch(name).then(function (response) {
       if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
-      if (!response.body || !response.body.getReader) {
-        return response.arrayBuffer().then(function (buffer) { onBytes(buffer.byteLength); return buffer; });
-      }
-      var reader = response.body.getReader();
-      var chunks = [];
-      var length = 0;
-      function next() {
-        return reader.read().then(function (step) {
-          if (step.done) return;
-          chunks.push(step.value);
-          length += step.value.byteLength;
-          onBytes(step.value.byteLength);
-          return next();
-        });
-      }
-      return next().then(function () {
-        var whole = new Uint8Array(length);
-        var at = 0;
-        chunks.forEach(function (chunk) { whole.set(chunk, at); at += chunk.byteLength; });
-        return whole.buffer;
-      });
+      if (!response.body || !window.TransformStream) return response;
+      var counted = response.body.pipeThrough(new TransformStream({
+        transform: function (chunk, controller) {
+          onBytes(chunk.byteLength);
+          controller.enqueue(chunk);
+        }
+      }));
+      return new Response(counted, { headers: { 'Content-Type': response.headers.get('Content-Type') || '' } });
     });
   }
 
+  // The program's files, all at once; the wasm is compiled while it downloads.
   function start(build) {
     var files = build.files;
     var total = 0;
@@ -63,14 +52,23 @@
       progress(0.8 * got / Math.max(total, 1));
     }
     var program = build.program;
-    var wanted = [program + '.js', program + '.wasm'];
-    if (files[program + '.data'] !== undefined) wanted.push(program + '.data');
-    return Promise.all(wanted.map(function (name) { return download(name, onBytes); })).then(function (parts) {
-      var compiled = WebAssembly.compile(parts[1]).then(function (module) {
-        progress(0.88);
-        return module;
-      });
-      run(parts[0], compiled, parts[2] || null);
+    var script = download(program + '.js', onBytes).then(function (r) { return r.text(); });
+    var wasm = download(program + '.wasm', onBytes).then(function (response) {
+      if (WebAssembly.compileStreaming && /wasm/.test(response.headers.get('Content-Type'))) {
+        return WebAssembly.compileStreaming(response);
+      }
+      return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+    }).then(function (module) {
+      performance.mark('numberpath:compiled');
+      progress(0.85);
+      return module;
+    });
+    var data = files[program + '.data'] === undefined ? Promise.resolve(null)
+      : download(program + '.data', onBytes).then(function (r) { return r.arrayBuffer(); });
+    // The runtime starts once its script and data are here; it waits for the compiled wasm itself.
+    return Promise.all([script, data]).then(function (parts) {
+      performance.mark('numberpath:downloaded');
+      run(parts[0], wasm, parts[1]);
     });
   }
 
@@ -92,16 +90,21 @@
         return {};
       },
       getPreloadedPackage: function () { return data; },
-      onRuntimeInitialized: function () { progress(0.95); },
+      onRuntimeInitialized: function () {
+        performance.mark('numberpath:runtime');
+        progress(0.95);
+      },
       onAbort: function (what) { fail(String(what)); },
       onScreen: function (name) {
         if (!loading.classList.contains('gone')) {
           document.title = title;  // SDL names the page after its window
           progress(1);
           window.numberPathFirstFrame = performance.now();
+          performance.mark('numberpath:first-frame');
           loading.classList.add('gone');
           setTimeout(function () { loading.hidden = true; }, 400);
           Module.canvas.focus();
+          setTimeout(keepOffline, 0);
         }
         if (name === 'MainMenu' && window.numberPathMenuFrame === undefined) window.numberPathMenuFrame = performance.now();
         NumberPathBack.screen(name);
@@ -118,15 +121,23 @@
 
   document.getElementById('again').addEventListener('click', function () { location.reload(); });
 
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch(function (error) {
-      console.warn('warning: the game cannot be kept for playing offline (' + error + ')');
-    });
+  // Kept for playing offline once the game runs, so the worker's copying never slows the start.
+  function keepOffline() {
+    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+      navigator.serviceWorker.register('sw.js').catch(function (error) {
+        console.warn('warning: the game cannot be kept for playing offline (' + error + ')');
+      });
+    }
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
   }
-  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
 
-  fetch('build.json').then(function (response) {
-    if (!response.ok) throw new Error('build.json: HTTP ' + response.status);
-    return response.json();
-  }).then(start).catch(function (error) { fail(String(error)); });
+  // The build's files and sizes are written into the page when the site is put together.
+  var build;
+  try {
+    build = JSON.parse(document.getElementById('build').textContent);
+  } catch (error) {
+    fail('the page names no build (' + error + ')');
+    return;
+  }
+  start(build).catch(function (error) { fail(String(error)); });
 })();

@@ -107,6 +107,7 @@
           setTimeout(keepOffline, 0);
         }
         if (name === 'MainMenu' && window.numberPathMenuFrame === undefined) window.numberPathMenuFrame = performance.now();
+        (window.numberPathScreens = window.numberPathScreens || []).push(name);
         NumberPathBack.screen(name);
       },
       onQuit: function () {

@@ -75,22 +75,25 @@ describe('the game in the browser', { skip }, () => {
     await tab.waitForLine(/^info: FillAmount: /, { from });
     await sleep(800);
     const after = pixels.read(await tab.page.screenshot());
-    const unchanged = pixels.sameShare(before, after, 8, layout.addition.equationRow);
-    assert.ok(unchanged < 0.97, `the equation's row did not change (${(unchanged * 100).toFixed(1)}% the same)`);
+    const unchanged = pixels.sameShare(before, after, 8, layout.addition.firstOperand);
+    assert.ok(unchanged < 0.9, `no number was written (${(unchanged * 100).toFixed(1)}% of the operand's box the same)`);
     assert.deepEqual(tab.problems(false), []);
     await tab.close();
   });
 
+  // An exercise's buttons wait for its entrance, and so do the keys that press them.
   test('the back arrow and Escape leave an exercise for the menu, never the page', async () => {
     const tab = await openMenu();
     const address = tab.page.url();
     await tap(tab, layout.menu.SubtractionButton);
     await waitForScreen(tab, 'Subtraction');
+    await sleep(1500);
     await tab.page.goBack();
     await waitForScreen(tab, 'MainMenu');
     assert.equal(tab.page.url(), address);
     await tap(tab, layout.menu.AdditionTwoButton);
     await waitForScreen(tab, 'Addition_2');
+    await sleep(1500);
     await tab.page.keyboard.press('Escape');
     await waitForScreen(tab, 'MainMenu');
     assert.equal(tab.page.url(), address);

@@ -100,6 +100,16 @@ describe('the game in the browser', { skip }, () => {
     await tab.close();
   });
 
+  test('the menu\'s exit button ends the game on a card that plays it again', async () => {
+    const tab = await openMenu();
+    await tap(tab, layout.menu.ExitButton);
+    await tab.page.waitForFunction(() => !document.getElementById('closed').hidden, { timeout: 5000 });
+    await tab.page.click('#again');
+    await tab.page.waitForFunction(() => window.numberPathMenuFrame !== undefined, { timeout: 30000 });
+    assert.deepEqual(tab.problems(false), []);
+    await tab.close();
+  });
+
   test('sound switched off stays off after a reload', async () => {
     const tab = await openMenu();
     await tap(tab, layout.menu.SettingsButton);

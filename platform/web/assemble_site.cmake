@@ -24,12 +24,14 @@ foreach(icon "icon.svg;192;icon-192.png" "icon.svg;512;icon-512.png" "icon-maska
 endforeach()
 
 set(sizes "")
+set(preloads "")
 foreach(ext js wasm data)
   if(EXISTS ${PROGRAM_DIR}/${PROGRAM}.${ext})
     file(COPY_FILE ${PROGRAM_DIR}/${PROGRAM}.${ext} ${SITE}/numberpath.${ext})
     file(SIZE ${SITE}/numberpath.${ext} size)
     string(APPEND sizes "${sep}\"numberpath.${ext}\": ${size}")
     set(sep ", ")
+    string(APPEND preloads "<link rel=\"preload\" href=\"numberpath.${ext}\" as=\"fetch\" crossorigin>\n")
   endif()
 endforeach()
 
@@ -37,6 +39,7 @@ endforeach()
 # for another request before the program's downloads start.
 file(READ ${PAGE}/index.html page)
 string(REPLACE "@NUMBERPATH_BUILD_FILES@" "{\"program\": \"numberpath\", \"files\": {${sizes}}}" page "${page}")
+string(REPLACE "@NUMBERPATH_PRELOADS@\n" "${preloads}" page "${page}")
 file(READ ${PAGE}/page.css style)
 string(REPLACE "<link rel=\"stylesheet\" href=\"page.css\">" "<style>\n${style}</style>" page "${page}")
 foreach(script address guards back boot)

@@ -81,6 +81,46 @@ describe('the game in the browser', { skip }, () => {
     await tab.close();
   });
 
+  test('a second finger is ignored while the first is down', async () => {
+    const tab = await openMenu();
+    const cdp = await tab.page.createCDPSession();
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const first = { x: 640, y: 680, id: 1 };  // on the grass below the cards
+    const [cx, cy] = layout.menu.AdditionTwoButton;
+    const second = { x: cx, y: cy, id: 2 };
+    await touch('touchStart', [first]);
+    await touch('touchStart', [first, second]);
+    await touch('touchEnd', [first]);
+    await touch('touchEnd', []);
+    await sleep(1000);
+    assert.deepEqual(await tab.page.evaluate(() => window.numberPathScreens), ['MainMenu']);
+    // Alone, the same finger opens the card.
+    await touch('touchStart', [second]);
+    await touch('touchEnd', []);
+    await waitForScreen(tab, 'Addition_2');
+    await tab.close();
+  });
+
+  test('a drag ends where it was when the page loses the focus', async () => {
+    const tab = await openMenu();
+    await tap(tab, layout.menu.AdditionTwoButton);
+    const pointed = await tab.waitForLine(/^info: Tile_(\d+)$/);
+    await sleep(3000);
+    const [x0, y0] = layout.addition.tiles[Number(/Tile_(\d+)/.exec(pointed.text)[1])];
+    const [x1, y1] = layout.addition.field;
+    const from = tab.lines.length;
+    await tab.page.mouse.move(x0, y0);
+    await tab.page.mouse.down();
+    await tab.page.mouse.move((x0 + x1) / 2, (y0 + y1) / 2, { steps: 6 });
+    await tab.page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+    await tab.page.mouse.move(x1, y1, { steps: 6 });
+    await tab.page.mouse.up();
+    await sleep(1000);
+    assert.equal(tab.lines.slice(from).filter((l) => /^info: FillAmount: /.test(l.text)).length, 0,
+                 'the tile was laid by a release that came after the focus went');
+    await tab.close();
+  });
+
   // An exercise's buttons wait for its entrance, and so do the keys that press them.
   test('the back arrow and Escape leave an exercise for the menu, never the page', async () => {
     const tab = await openMenu();

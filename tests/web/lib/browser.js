@@ -14,7 +14,8 @@ function chromiumPath() {
 
 async function launch() {
   const args = ['--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required',
-                '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
+                '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+                '--disable-dev-shm-usage'];  // a small /dev/shm (containers) must not crash the tabs
   // Chromium's sandbox refuses to run as root; as anyone else it stays on.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args });

@@ -57,6 +57,7 @@ unpack() {
       || die "apt-get source ${dsc%%_*} failed"
   fi
   rm -rf "$dir"; mkdir -p "$cache/src"
+  # apt-get checked every file against the archive's signed index as it fetched it.
   dpkg-source --no-check -x "$cache/downloads/$dsc" "$dir" >/dev/null || die "cannot unpack $dsc"
   find "$cache/src" -maxdepth 1 -type f -delete  # dpkg-source leaves copies of the tarballs beside
   touch "$dir/.unpacked"
@@ -80,9 +81,10 @@ build_one() {
 refresh_source_lists
 dscs=()
 for p in "${packages[@]}"; do dscs+=("$(dsc_of "$p")"); done
-# The prefix is named by the packages' versions, the compiler's and this script's own text.
+# The prefix is named by the packages' versions, the compiler's and this script's own lines (its
+# comments aside).
 emcc_version=$(emcc -dumpversion)
-recipe=$(sha256sum "$0" | cut -c1-8)
+recipe=$(grep -v '^ *#' "$0" | sha256sum | cut -c1-8)
 prefix=$cache/deps-$(printf '%s\n' "${dscs[@]%.dsc}" | sed 's/^[^_]*_//' | paste -sd_ -)-emcc$emcc_version-$recipe
 if [ -f "$prefix/.complete" ]; then
   touch "$prefix"

@@ -1,0 +1,193 @@
+// The game itself in a real browser, through its page as a child meets it. Runs once the browser
+// build holds the game (build-web/site/); the menu's picture is compared with the desktop build's
+// screenshot of the same size (build/app/numberpath).
+'use strict';
+const { describe, test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const { launch, openPage } = require('./lib/browser');
+const { serve } = require('./lib/server');
+const { sites, present } = require('./lib/sites');
+const layout = require('./lib/game_layout');
+const pixels = require('./lib/pixels');
+
+const skip = !present(sites.game) && 'no game in the browser build (build-web/site/)';
+const native = process.env.NUMBERPATH_BINARY || path.join(__dirname, '..', '..', 'build', 'app', 'numberpath');
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+describe('the game in the browser', { skip }, () => {
+  let browser;
+  let server;
+  before(async () => {
+    browser = await launch();
+    server = await serve(sites.game);
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  async function openMenu(search = '?seed=1', options = {}) {
+    const tab = await openPage(browser, { ...layout.size, ...options });
+    await tab.page.goto(server.url + search);
+    await tab.page.waitForFunction(() => window.numberPathMenuFrame !== undefined, { timeout: 30000 });
+    return tab;
+  }
+  const waitForScreen = (tab, name) =>
+    tab.page.waitForFunction((n) => (window.numberPathScreens || []).slice(-1)[0] === n, { timeout: 10000 }, name);
+  const tap = (tab, [x, y]) => tab.page.touchscreen.tap(x, y);
+  async function drag(tab, [x0, y0], [x1, y1]) {
+    await tab.page.mouse.move(x0, y0);
+    await tab.page.mouse.down();
+    await tab.page.mouse.move(x1, y1, { steps: 12 });
+    await tab.page.mouse.up();
+  }
+
+  test('loads with no console error and shows the main menu', async () => {
+    const tab = await openMenu();
+    assert.deepEqual(tab.problems(false), []);
+    assert.equal(await tab.page.evaluate(() => document.title), 'Number Path');
+    await tab.waitForLine(/^info: Current Culture: en-US$/);
+    await tab.close();
+  });
+
+  test('in Turkish from the browser\'s language', async () => {
+    const tab = await openMenu('?seed=1', { language: 'tr-TR' });
+    await tab.waitForLine(/^info: Current Culture: tr-TR$/);
+    assert.equal(await tab.page.evaluate(() => document.title), 'Sayı Yolu');
+    await tab.close();
+  });
+
+  test('a tap on a card opens its exercise, and a drag of the pointed tile onto the field lays it and writes the operand', async () => {
+    const tab = await openMenu();
+    await tap(tab, layout.menu.AdditionTwoButton);
+    await waitForScreen(tab, 'Addition_2');
+    // The tutorial names the tile its hand points at; the board has come in after a few seconds.
+    const pointed = await tab.waitForLine(/^info: Tile_(\d+)$/);
+    await sleep(3000);
+    const number = Number(/Tile_(\d+)/.exec(pointed.text)[1]);
+    const before = pixels.read(await tab.page.screenshot());
+    const from = tab.lines.length;
+    await drag(tab, layout.addition.tiles[number], layout.addition.field);
+    await tab.waitForLine(/^info: FillAmount: /, { from });
+    await sleep(800);
+    const after = pixels.read(await tab.page.screenshot());
+    const unchanged = pixels.sameShare(before, after, 8, layout.addition.firstOperand);
+    assert.ok(unchanged < 0.9, `no number was written (${(unchanged * 100).toFixed(1)}% of the operand's box the same)`);
+    assert.deepEqual(tab.problems(false), []);
+    await tab.close();
+  });
+
+  test('a second finger is ignored while the first is down', async () => {
+    const tab = await openMenu();
+    const cdp = await tab.page.createCDPSession();
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const first = { x: 640, y: 680, id: 1 };  // on the grass below the cards
+    const [cx, cy] = layout.menu.AdditionTwoButton;
+    const second = { x: cx, y: cy, id: 2 };
+    await touch('touchStart', [first]);
+    await touch('touchStart', [first, second]);
+    await touch('touchEnd', [first]);
+    await touch('touchEnd', []);
+    await sleep(1000);
+    assert.deepEqual(await tab.page.evaluate(() => window.numberPathScreens), ['MainMenu']);
+    // Alone, the same finger opens the card.
+    await touch('touchStart', [second]);
+    await touch('touchEnd', []);
+    await waitForScreen(tab, 'Addition_2');
+    await tab.close();
+  });
+
+  test('a drag ends where it was when the page loses the focus', async () => {
+    const tab = await openMenu();
+    await tap(tab, layout.menu.AdditionTwoButton);
+    const pointed = await tab.waitForLine(/^info: Tile_(\d+)$/);
+    await sleep(3000);
+    const [x0, y0] = layout.addition.tiles[Number(/Tile_(\d+)/.exec(pointed.text)[1])];
+    const [x1, y1] = layout.addition.field;
+    const from = tab.lines.length;
+    await tab.page.mouse.move(x0, y0);
+    await tab.page.mouse.down();
+    await tab.page.mouse.move((x0 + x1) / 2, (y0 + y1) / 2, { steps: 6 });
+    await tab.page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+    await tab.page.mouse.move(x1, y1, { steps: 6 });
+    await tab.page.mouse.up();
+    await sleep(1000);
+    assert.equal(tab.lines.slice(from).filter((l) => /^info: FillAmount: /.test(l.text)).length, 0,
+                 'the tile was laid by a release that came after the focus went');
+    await tab.close();
+  });
+
+  // An exercise's buttons wait for its entrance, and so do the keys that press them.
+  test('the back arrow and Escape leave an exercise for the menu, never the page', async () => {
+    const tab = await openMenu();
+    const address = tab.page.url();
+    await tap(tab, layout.menu.SubtractionButton);
+    await waitForScreen(tab, 'Subtraction');
+    await sleep(1500);
+    await tab.page.goBack();
+    await waitForScreen(tab, 'MainMenu');
+    assert.equal(tab.page.url(), address);
+    await tap(tab, layout.menu.AdditionTwoButton);
+    await waitForScreen(tab, 'Addition_2');
+    await sleep(1500);
+    await tab.page.keyboard.press('Escape');
+    await waitForScreen(tab, 'MainMenu');
+    assert.equal(tab.page.url(), address);
+    await tab.close();
+  });
+
+  test('the menu\'s exit button ends the game on a card that plays it again', async () => {
+    const tab = await openMenu();
+    await tap(tab, layout.menu.ExitButton);
+    await tab.page.waitForFunction(() => !document.getElementById('closed').hidden, { timeout: 5000 });
+    await tab.page.click('#again');
+    await tab.page.waitForFunction(() => window.numberPathMenuFrame !== undefined, { timeout: 30000 });
+    assert.deepEqual(tab.problems(false), []);
+    await tab.close();
+  });
+
+  test('sound switched off stays off after a reload', async () => {
+    const tab = await openMenu();
+    await tap(tab, layout.menu.SettingsButton);
+    await sleep(800);
+    await tap(tab, layout.menu.SoundSwitch);
+    await sleep(800);  // the write and its copy into the browser's database
+    const from = tab.lines.length;
+    await tab.page.reload();
+    await tab.waitForLine(/^info: Settings read: .*\bSound=0\b/, { from, timeout: 30000 });
+    await tab.close();
+  });
+
+  test('the menu looks as the desktop draws it at the same size', { skip: !fs.existsSync(native) && 'no desktop build' }, async () => {
+    const file = path.join(os.tmpdir(), `numberpath-menu-${process.pid}.png`);
+    execFileSync(native, ['--screenshot', file, '--screen', 'MainMenu', '--after', '4', '--seed', '1', '--window',
+                          `${layout.size.width}x${layout.size.height}`],
+                 { env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
+    const desktop = pixels.read(fs.readFileSync(file));
+    fs.rmSync(file, { force: true });
+    const tab = await openMenu();
+    await sleep(4000);
+    const shot = pixels.read(await tab.page.screenshot());
+    const share = pixels.sameShare(desktop, shot, 24);
+    assert.ok(share > 0.97, `only ${(share * 100).toFixed(1)}% of the pixels agree`);
+    await tab.close();
+  });
+
+  test('after one visit it plays with the network cut', async () => {
+    let own = await serve(sites.game);
+    const tab = await openPage(browser, layout.size);
+    await tab.page.goto(own.url + '?seed=1');
+    await tab.page.waitForFunction(() => window.numberPathMenuFrame !== undefined, { timeout: 30000 });
+    await tab.page.evaluate(() => navigator.serviceWorker.ready);
+    await own.close();
+    await tab.page.reload();
+    await tab.page.waitForFunction(() => window.numberPathMenuFrame !== undefined, { timeout: 30000 });
+    await tap(tab, layout.menu.AdditionTwoButton);
+    await waitForScreen(tab, 'Addition_2');
+    await tab.close();
+  });
+});

@@ -30,15 +30,8 @@ void AdditionControls::RouteStep(DragButton& tile) {
 
 void AdditionControls::OnFirstNumberDropped(DragButton& tile) {
   _button1 = tile;
-  if (lhs) lhs->SetText(TileText(tile));
-  const int a = ParseOrZero(lhs ? lhs->GetText() : TileText(tile));
-  lhsNumber = a;
-  Narrator::SayOperand(a);
-  LayTile(*_controls, tile, a, 1, ThawUnlessTutorial());
-  RefillStack(tile);
   _firstNumberDropped = true;
-  if (_tutorialButton) _tutorialButton->SetActive(false);
-  FreezeStack();
+  LayFirstNumber(*_controls, tile, true);
 }
 
 void AdditionControls::OnSecondNumberDropped(DragButton& tile) {
@@ -80,31 +73,7 @@ void AdditionControls::OnThirdNumberDropped(DragButton& tile) {
 }
 
 platform::Routine AdditionControls::TutorialRoutine() {
-  co_await WaitForScreen();
-  const platform::Vec2 target = CaptureTarget();
-  LogTutorialTile();
-  if (!_firstNumberDropped) {
-    Instruct(0);
-    PointAt(target);
-    co_await platform::WaitUntil([this] { return _firstNumberDropped; });
-    co_await platform::WaitForSecondsRealtime(0.4f);
-    NextTutorialTile();
-    co_await platform::NextFrame();
-  }
-  LogTutorialTile();
-  Instruct(1);
-  PointAt(target);
-  if (!_secondNumberDropped) {
-    co_await platform::WaitUntil([this] { return _secondNumberDropped; });
-    co_await platform::WaitForSecondsRealtime(0.4f);
-    NextTutorialTile();
-    co_await platform::NextFrame();
-  }
-  LogTutorialTile();
-  Instruct(2);
-  PointAt(target);
-  co_await platform::WaitUntil([this] { return _thirdNumberDropped; });
-  FinishTutorial();
+  return DragStepsTutorial({{&_firstNumberDropped, {}}, {&_secondNumberDropped, {}}, {&_thirdNumberDropped, {}}});
 }
 
 }  // namespace game

@@ -23,16 +23,8 @@ void AdditionTwoControls::RouteStep(DragButton& tile) {
 
 void AdditionTwoControls::OnFirstNumberDropped(DragButton& tile) {
   _button1 = tile;
-  if (lhs) lhs->SetText(TileText(tile));
-  const int a = ParseOrZero(lhs ? lhs->GetText() : TileText(tile));
-  lhsNumber = a;
-  Narrator::SayOperand(a);
-  LayTile(*_controls, tile, a, 1, ThawUnlessTutorial());
-  RefillStack(tile);
   _firstNumberDropped = true;
-  if (_tutorialButton) _tutorialButton->SetActive(false);
-  // Last, so that the tile that just popped in is frozen too until the placement ends.
-  FreezeStack();
+  LayFirstNumber(*_controls, tile, true);
 }
 
 void AdditionTwoControls::OnSecondNumberDropped(DragButton& tile) {
@@ -54,22 +46,7 @@ void AdditionTwoControls::OnSecondNumberDropped(DragButton& tile) {
 }
 
 platform::Routine AdditionTwoControls::TutorialRoutine() {
-  co_await WaitForScreen();
-  const platform::Vec2 target = CaptureTarget();
-  LogTutorialTile();
-  if (!_firstNumberDropped) {
-    Instruct(0);
-    PointAt(target);
-    co_await platform::WaitUntil([this] { return _firstNumberDropped; });
-    co_await platform::WaitForSecondsRealtime(0.4f);
-    NextTutorialTile();
-    co_await platform::NextFrame();
-  }
-  LogTutorialTile();
-  Instruct(1);
-  PointAt(target);
-  co_await platform::WaitUntil([this] { return _secondNumberDropped; });
-  FinishTutorial();
+  return DragStepsTutorial({{&_firstNumberDropped, {}}, {&_secondNumberDropped, {}}});
 }
 
 }  // namespace game

@@ -47,16 +47,9 @@ void ComparisonControls::RouteStep(DragButton& tile) {
 
 void ComparisonControls::OnFirstNumberDropped(DragButton& tile) {
   _button1 = tile;
-  if (lhs) lhs->SetText(TileText(tile));
-  const int a = ParseOrZero(lhs ? lhs->GetText() : TileText(tile));
-  lhsNumber = a;
-  Narrator::SayOperand(a);
-  LayTile(*_controls, tile, a, 1, ThawUnlessTutorial());
-  // The slot stays empty: the second number is always another tile.
-  if (_numberStack) _numberStack->DiscardButton(tile, true);
   _firstNumberDropped = true;
-  if (_tutorialButton) _tutorialButton->SetActive(false);
-  FreezeStack();
+  // The slot stays empty: the second number is always another tile.
+  LayFirstNumber(*_controls, tile, false);
 }
 
 void ComparisonControls::OnSecondNumberDropped(DragButton& tile) {
@@ -79,22 +72,7 @@ void ComparisonControls::OnSecondNumberDropped(DragButton& tile) {
 }
 
 platform::Routine ComparisonControls::TutorialRoutine() {
-  co_await WaitForScreen();
-  const platform::Vec2 upper = CaptureTarget();
-  LogTutorialTile();
-  if (!_firstNumberDropped) {
-    Instruct(0);
-    PointAt(upper);
-    co_await platform::WaitUntil([this] { return _firstNumberDropped; });
-    co_await platform::WaitForSecondsRealtime(0.4f);
-    NextTutorialTile();
-    co_await platform::NextFrame();
-  }
-  LogTutorialTile();
-  Instruct(1);
-  PointAt(_fieldInteractableBottom ? _fieldInteractableBottom->WorldPosition() : upper);
-  co_await platform::WaitUntil([this] { return _secondNumberDropped; });
-  FinishTutorial();
+  return DragStepsTutorial({{&_firstNumberDropped, {}}, {&_secondNumberDropped, _fieldInteractableBottom}});
 }
 
 }  // namespace game

@@ -222,6 +222,21 @@ std::vector<DragButton*> ExerciseControls::RefillStack(DragButton& tile) {
   return fresh;
 }
 
+int ExerciseControls::LayFirstNumber(NumberLineController& line, DragButton& tile, bool refill) {
+  if (lhs) lhs->SetText(TileText(tile));
+  const int a = ParseOrZero(lhs ? lhs->GetText() : TileText(tile));
+  lhsNumber = a;
+  Narrator::SayOperand(a);
+  LayTile(line, tile, a, 1, ThawUnlessTutorial());
+  if (refill)
+    RefillStack(tile);
+  else if (_numberStack)
+    _numberStack->DiscardButton(tile, true);
+  if (_tutorialButton) _tutorialButton->SetActive(false);
+  FreezeStack();
+  return a;
+}
+
 DragButton* ExerciseControls::SelectRandomDraggableButton(int bound) {
   for (auto& tile : _draggableButtons)
     if (tile) tile->ToggleDraggable(false);
@@ -287,6 +302,32 @@ void ExerciseControls::FinishTutorial() {
 }
 
 void ExerciseControls::Instruct(int step) { Narrator::Instruct(NarratedExercise(), step); }
+
+platform::Routine ExerciseControls::DragStepsTutorial(std::vector<DragStep> steps) {
+  co_await WaitForScreen();
+  const Vec2 field = CaptureTarget();
+  auto targetOf = [field](const DragStep& step) { return step.field ? step.field->WorldPosition() : field; };
+  LogTutorialTile();
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const DragStep& step = steps[i];
+    const bool last = i + 1 == steps.size();
+    // A first step already done is not pointed at; later ones are pointed at from the tile drawn
+    // last, done or not.
+    if (i == 0 && *step.done && !last) continue;
+    if (i > 0) LogTutorialTile();
+    Instruct(static_cast<int>(i));
+    PointAt(targetOf(step));
+    if (last) {
+      co_await platform::WaitUntil([&step] { return *step.done; });
+    } else if (!*step.done) {
+      co_await platform::WaitUntil([&step] { return *step.done; });
+      co_await platform::WaitForSecondsRealtime(0.4f);
+      NextTutorialTile();
+      co_await platform::NextFrame();
+    }
+  }
+  FinishTutorial();
+}
 
 void ExerciseControls::StopTutorialHand() {
   if (_tutorialHand) _tutorialHand->StopTween();

@@ -24,6 +24,7 @@
 #include "platform/physics.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
+#include "platform/ui.h"
 #include "presentation/voice/phrases.h"
 
 namespace game {
@@ -136,6 +137,14 @@ class ExerciseControls : public platform::Component {
   // 10 / L as the game computes it, in 32-bit floats.
   float FitAllScale() const { return 10.0f / static_cast<float>(_lineLength); }
   void StartTutorialIfUnseen();
+  // The arrow buttons call the screen's OnLeftArrowClicked / OnRightArrowClicked for as long as
+  // the screen lives.
+  template <class Screen>
+  void ListenToArrows(Screen& screen, platform::Button* left, platform::Button* right) {
+    platform::Ref<Screen> self(&screen);
+    if (left) left->AddListener(platform::ListenerKey::Of(this, 10), [self] { if (self) self->OnLeftArrowClicked(); });
+    if (right) right->AddListener(platform::ListenerKey::Of(this, 11), [self] { if (self) self->OnRightArrowClicked(); });
+  }
 
   // --- tile and stack blocks ---
   void SubscribeTile(DragButton& tile);
@@ -158,6 +167,12 @@ class ExerciseControls : public platform::Component {
   // Takes the tile out of its slot, refills the emptied slots and listens to the new tiles (with
   // the selected icon). Returns the new tiles.
   std::vector<DragButton*> RefillStack(DragButton& tile);
+  // The first step of the screens that lay their first number from cell 1: the tile's number
+  // text goes to lhs and is read back as a (0 when it is no number); the tile is laid over the
+  // cells 1 .. a of `line` and thaws the stack when it lands, unless a tutorial runs; its slot is
+  // refilled (or, without `refill`, left empty); the tutorial button goes; the whole stack is
+  // frozen last, so that a tile that just popped in is frozen too. Returns a.
+  int LayFirstNumber(NumberLineController& line, DragButton& tile, bool refill);
 
   // --- tutorial script blocks ---
   // Waits until the last piece of the screen has slid in (the hand stands still until then).
@@ -173,6 +188,18 @@ class ExerciseControls : public platform::Component {
   void NextTutorialTile(int bound = kAnyTile);
   // The seen flag is stored and the hand pulses over the refresh button.
   void FinishTutorial();
+
+  // One step of a tutorial made of drags only: the flag that says it is done, and where the tile
+  // goes (empty: the drop field, as captured when the screen has slid in).
+  struct DragStep {
+    const bool* done = nullptr;
+    platform::Ref<platform::Node> field;
+  };
+  // The script of the screens whose steps are all drags: once the screen has slid in, the hand
+  // glides from a tile to the step's field until the step is done; 0.4 s later another tile is
+  // drawn for the next step. A first step already done is skipped; the last step finishes the
+  // tutorial. The flags must live as long as this controller.
+  platform::Routine DragStepsTutorial(std::vector<DragStep> steps);
 
   void StopTutorialHand();
   // The voice reads the instruction of the exercise's step (0 the first) that the hand now shows.

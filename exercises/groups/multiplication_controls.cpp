@@ -3,11 +3,9 @@
 #include <string>
 
 #include "platform/world.h"
-#include "presentation/audio_controller.h"
 #include "presentation/voice/narrator.h"
 #include "shell/consistent_data.h"
 #include "widgets/drag_button.h"
-#include "widgets/number_line_controller.h"
 #include "widgets/number_stack_controls.h"
 
 namespace game {
@@ -44,29 +42,15 @@ void MultiplicationControls::ListenToFreshTile(DragButton& tile) {
 }
 
 void MultiplicationControls::OnNumberDropped(DragButton& tile) {
-  const int k = _placedButtonCount;
   if (rhs) rhs->SetText(TileText(tile));
-  const int n = tile.Number();
-  rhsNumber = n;
-  const float length = static_cast<float>(_lineLength);
-  const float start = static_cast<float>(n * k + 1) / length;
-  GetWorld().GetLog().Info("Button: " + std::to_string(n));
-  if (n != 0 && _bottomControls)
-    _bottomControls->PlaceDragButton(tile, static_cast<float>(rhsNumber) / length, start, OnPlacedCallback(), true);
+  GetWorld().GetLog().Info("Button: " + std::to_string(tile.Number()));
+  const float start = LayNextGroup(tile);
   if (_numberStack) _numberStack->HideAllExceptOffset(rhsNumber - 1, static_cast<int>(start));
-  _placedButtonCount = k + 1;
-  _bottomButton = tile;
-  lhsNumber = k + 1;
+  CountGroup(tile);
   if (lhs) lhs->SetText(std::to_string(lhsNumber));
   if (result) result->SetText(std::to_string(lhsNumber * rhsNumber));
-  AudioController::Play(ZorvikAudio::AfterProcess, 0.0f);
   Narrator::SayProduct(lhsNumber, rhsNumber);
-  if (n != 0) {
-    _bottomButton->CountRight(_placedButtonCount);
-    if (_numberStack) {
-      _numberStack->DiscardButton(tile, false);
-      for (DragButton* fresh : _numberStack->FillNumbers(true)) ListenToFreshTile(*fresh);
-    }
+  if (rhsNumber != 0) {
     if (_buttonZero) {
       _buttonZero->ToggleVisibility(false);
       _buttonZero->SetEnabled(false);
@@ -78,13 +62,7 @@ void MultiplicationControls::OnNumberDropped(DragButton& tile) {
     tile.ToggleInteractivity(true);
     tile.SetEnabled(true);
   }
-  const int p = lhsNumber * rhsNumber;
-  ShowCount(p);
-  if (_numberLineControls) _numberLineControls->HideAllExcept(p);
-  FreezeStack();
-  if (_refreshButton) _refreshButton->SetActive(true);
-  _numberDropped = true;
-  if (_tutorialButton) _tutorialButton->SetActive(false);
+  FinishGroup(tile);
 }
 
 }  // namespace game

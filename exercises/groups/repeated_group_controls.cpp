@@ -26,15 +26,7 @@ void RepeatedGroupControls::Start() {
   // 100 / 101: ten of the 101 cells are in view at once.
   const float width = BuildNumberLine(100.0f / static_cast<float>(_lineLength));
   if (_bottomControls) _bottomControls->SetAreaWidth(width);
-  Ref<RepeatedGroupControls> self(this);
-  if (_leftArrow)
-    _leftArrow->AddListener(platform::ListenerKey::Of(this, 10), [self] {
-      if (self) self->OnLeftArrowClicked();
-    });
-  if (_rightArrow)
-    _rightArrow->AddListener(platform::ListenerKey::Of(this, 11), [self] {
-      if (self) self->OnRightArrowClicked();
-    });
+  ListenToArrows(*this, _leftArrow.Get(), _rightArrow.Get());
   StartTutorialIfUnseen();
 }
 
@@ -76,6 +68,41 @@ void RepeatedGroupControls::ShowCount(int p) {
     _currentVisibleNumberCount += _visibleNumberCountIncrements;
     SetBottomLineNumberCount(_currentVisibleNumberCount);
   }
+}
+
+float RepeatedGroupControls::LayNextGroup(DragButton& tile) {
+  const int k = _placedButtonCount;
+  const int n = tile.Number();
+  rhsNumber = n;
+  const float length = static_cast<float>(_lineLength);
+  const float start = static_cast<float>(n * k + 1) / length;
+  if (n != 0 && _bottomControls)
+    _bottomControls->PlaceDragButton(tile, static_cast<float>(n) / length, start, OnPlacedCallback(), true);
+  return start;
+}
+
+void RepeatedGroupControls::CountGroup(DragButton& tile) {
+  _bottomButton = tile;
+  _placedButtonCount += 1;
+  lhsNumber = _placedButtonCount;
+}
+
+void RepeatedGroupControls::FinishGroup(DragButton& tile) {
+  AudioController::Play(ZorvikAudio::AfterProcess, 0.0f);
+  if (rhsNumber != 0) {
+    tile.CountRight(_placedButtonCount);
+    if (_numberStack) {
+      _numberStack->DiscardButton(tile, false);
+      for (DragButton* fresh : _numberStack->FillNumbers(true)) ListenToFreshTile(*fresh);
+    }
+  }
+  const int p = lhsNumber * rhsNumber;
+  ShowCount(p);
+  if (_numberLineControls) _numberLineControls->HideAllExcept(p);
+  FreezeStack();
+  if (_refreshButton) _refreshButton->SetActive(true);
+  _numberDropped = true;
+  if (_tutorialButton) _tutorialButton->SetActive(false);
 }
 
 std::function<void()> RepeatedGroupControls::OnPlacedCallback() {

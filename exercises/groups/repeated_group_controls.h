@@ -58,6 +58,16 @@ class RepeatedGroupControls : public ExerciseControls {
 
   // Scrolls so that cell p is the rightmost in view, or widens the view by one step.
   void ShowCount(int p);
+  // The shared first half of a drop: the tile (number n) is laid as the next group over the cells
+  // k·n + 1 to (k + 1)·n, k groups being laid already; a zero tile is not laid. Returns the start
+  // offset (a fraction of the line) that the group was laid at.
+  float LayNextGroup(DragButton& tile);
+  // The group is counted: the tile is the one accepted last and the count of groups goes up.
+  void CountGroup(DragButton& tile);
+  // The shared second half of a drop: the cue plays; a laid group shows its ordinal and its slot
+  // gets a fresh copy; the count's cell alone stays bright and in view; the stack is frozen until
+  // the group lands; refresh shows and the tutorial button goes.
+  void FinishGroup(DragButton& tile);
   // Runs when a laid tile has slid into place: the fresh copy can be dragged while the next group
   // still ends on the line.
   std::function<void()> OnPlacedCallback();

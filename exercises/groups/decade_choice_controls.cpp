@@ -33,19 +33,21 @@ void DecadeChoiceControls::Start() {
                                                         NumberUtils::GetNumberSeries(10, 10, false));
     if (_bottomControls) _bottomControls->SetAreaWidth(width);
   }
+  ListenToArrows(*this, _leftArrow.Get(), _rightArrow.Get());
   Ref<DecadeChoiceControls> self(this);
-  if (_leftArrow)
-    _leftArrow->AddListener(platform::ListenerKey::Of(this, 10), [self] {
-      if (self) self->OnLeftArrowClicked();
-    });
-  if (_rightArrow)
-    _rightArrow->AddListener(platform::ListenerKey::Of(this, 11), [self] {
-      if (self) self->OnRightArrowClicked();
-    });
   BindCells([self](int value) { if (self) self->RangeSelection(value); }, true);
   // No tile can be dragged before a number is chosen.
   FreezeStack();
   if (StartsTutorialByItself()) StartTutorialIfUnseen();
+}
+
+void DecadeChoiceControls::RangeSelection(int n) {
+  BuildDecadeLine(n);
+  Ref<DecadeChoiceControls> self(this);
+  BindCells([self](int value) { if (self) self->NumberSelection(value); }, false);
+  _selectedRange = n;
+  _rangeSelected = true;
+  if (_tutorialButton) _tutorialButton->SetActive(false);
 }
 
 void DecadeChoiceControls::OnLeftArrowClicked() {

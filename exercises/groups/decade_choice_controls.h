@@ -24,8 +24,9 @@ class DecadeChoiceControls : public ExerciseControls {
   // The tile line under the name these screens give it; it is the frame's `_controls`.
   platform::Ref<NumberLineController>& _bottomControls = _controls;
 
-  // A decade cell was tapped: the line of numbers is built and scrolled to that decade.
-  virtual void RangeSelection(int number) = 0;
+  // A decade cell was tapped: the line of numbers is built and scrolled to that decade; each of
+  // its cells' taps chooses a number from then on.
+  void RangeSelection(int number);
   // A number cell was tapped.
   virtual void NumberSelection(int number) = 0;
   // Slide cue, then the line steps one cell left / right.
@@ -71,6 +72,8 @@ class DecadeChoiceControls : public ExerciseControls {
 
   // Every cell's tap calls `onTap` with the cell's value (after the cells' own taps are removed).
   void BindCells(const std::function<void(int)>& onTap, bool withCue);
+  // The line of numbers that the decade `number` opens, scrolled to show that decade.
+  virtual void BuildDecadeLine(int number) = 0;
   // The index of the number cell the tutorial points at, among the cells in view after the
   // decade choice.
   virtual int PickNumberIndex() = 0;

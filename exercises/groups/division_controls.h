@@ -8,49 +8,37 @@
 
 #include <string_view>
 
-#include "exercises/groups/decade_choice_controls.h"
+#include "exercises/groups/remainder_controls.h"
 
 namespace game {
 
-class SlideIn;
-
-class DivisionControls final : public DecadeChoiceControls {
+class DivisionControls final : public RemainderControls {
  public:
   static constexpr std::string_view kScreenName = "Division";
 
-  DivisionControls() : DecadeChoiceControls(100) {}
+  DivisionControls() : RemainderControls(100) {}
 
   // --- configuration (written by the screen builder only) ---
-  platform::Ref<platform::Text> reminder;   // the remainder, shown by the remainder display
   platform::Ref<DragButton> _buttonZero;    // the zero tile; not part of the stack
-  platform::Ref<SlideIn> _reminderHandle;   // the remainder display
-
-  void RangeSelection(int number) override;
-  void NumberSelection(int number) override;
-  // Lays an accepted divisor tile as the next group left of the last; completes the division.
-  void OnNumberDropped(DragButton& tile);
 
   // --- what the screen shows about itself ---
-  int Quotient() const { return resultNumber; }
-  int Remainder() const { return reminderNumber; }
   bool Undefined() const { return _undefinedShown; }
   bool IsComplete() const override;
 
  protected:
   std::string_view ScreenName() const override { return kScreenName; }
-  bool TutorialSeen() const override;
-  void MarkTutorialSeen() override;
+  int FirstLabel() const override { return 0; }
+  // The cells 0 to 100 at scale 1, the decade's last ten in view.
+  void BuildDecadeLine(int number) override;
   // The zero tile can be dropped in every state; the field takes it even after the last group.
   bool AcceptsField(const platform::BoxCollider& box) const override;
   void RouteStep(DragButton& tile) override;
   int PickNumberIndex() override;
-  int TutorialTileBound() const override { return lhsNumber; }
+  void NarrateGroup() override;
 
  private:
   void ShowUndefined(DragButton& tile);
 
-  int resultNumber = 0;
-  int reminderNumber = 0;
   bool _undefinedShown = false;
 };
 

@@ -8,45 +8,26 @@
 
 #include <string_view>
 
-#include "exercises/groups/decade_choice_controls.h"
+#include "exercises/groups/remainder_controls.h"
 
 namespace game {
 
-class SlideIn;
-
-class RhytmicalControlsv2 final : public DecadeChoiceControls {
+class RhytmicalControlsv2 final : public RemainderControls {
  public:
   static constexpr std::string_view kScreenName = "Rythmical";
 
-  RhytmicalControlsv2() : DecadeChoiceControls(100) {}
+  RhytmicalControlsv2() : RemainderControls(100) {}
 
-  // --- configuration (written by the screen builder only) ---
-  platform::Ref<platform::Text> reminder;   // the remainder, shown by the remainder display
-  platform::Ref<SlideIn> _reminderHandle;   // the remainder display
-
-  void RangeSelection(int number) override;
-  void NumberSelection(int number) override;
-  // Lays an accepted tile as the next jump back, left of the last; completes the count.
-  void OnNumberDropped(DragButton& tile);
-
-  int Quotient() const { return resultNumber; }
-  int Remainder() const { return reminderNumber; }
-  bool IsComplete() const override { return _bottomButton && placedButtonCount >= resultNumber; }
   Exercise NarratedExercise() const override { return Exercise::CountingBackWithRemainder; }
 
  protected:
   std::string_view ScreenName() const override { return kScreenName; }
-  // Shared with the division screen.
-  bool TutorialSeen() const override;
-  void MarkTutorialSeen() override;
+  int FirstLabel() const override { return 1; }
+  // The cells 1 to 100 at scale 1, the decade's next ten in view.
+  void BuildDecadeLine(int number) override;
   void RouteStep(DragButton& tile) override { OnNumberDropped(tile); }
   int PickNumberIndex() override;
-  int TutorialTileBound() const override { return lhsNumber; }
-
- private:
-
-  int resultNumber = 0;
-  int reminderNumber = 0;
+  void NarrateGroup() override;
 };
 
 }  // namespace game

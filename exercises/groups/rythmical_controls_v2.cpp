@@ -20,21 +20,15 @@ bool RythmicalControlsv2::TutorialSeen() const { return ConsistentData::Rythmica
 
 void RythmicalControlsv2::MarkTutorialSeen() { ConsistentData::SetRythmicalTutorial(true); }
 
-void RythmicalControlsv2::RangeSelection(int n) {
-  if (_numberLineControls) {
-    // 100 / 101: ten of the cells 0 to 100 in view.
-    const float width = _numberLineControls->SetNumbers(false, platform::Color::White(),
-                                                        100.0f / static_cast<float>(_lineLength),
-                                                        NumberUtils::GetNumberSeries(1, 101, true));
-    if (_bottomControls) _bottomControls->SetAreaWidth(width);
-    // The line is at its start: the cells n − 10 to n − 1 come into view.
-    _numberLineControls->ScrollByIndex(n - (n % 10) - 10);
-  }
-  Ref<RythmicalControlsv2> self(this);
-  BindCells([self](int value) { if (self) self->NumberSelection(value); }, false);
-  _selectedRange = n;
-  _rangeSelected = true;
-  if (_tutorialButton) _tutorialButton->SetActive(false);
+void RythmicalControlsv2::BuildDecadeLine(int n) {
+  if (!_numberLineControls) return;
+  // 100 / 101: ten of the cells 0 to 100 in view.
+  const float width = _numberLineControls->SetNumbers(false, platform::Color::White(),
+                                                      100.0f / static_cast<float>(_lineLength),
+                                                      NumberUtils::GetNumberSeries(1, 101, true));
+  if (_bottomControls) _bottomControls->SetAreaWidth(width);
+  // The line is at its start: the cells n − 10 to n − 1 come into view.
+  _numberLineControls->ScrollByIndex(n - (n % 10) - 10);
 }
 
 void RythmicalControlsv2::NumberSelection(int s) {

@@ -19,7 +19,6 @@ class RythmicalControlsv2 final : public DecadeChoiceControls {
 
   RythmicalControlsv2() : DecadeChoiceControls(101) {}
 
-  void RangeSelection(int number) override;
   void NumberSelection(int number) override;
   // Lays an accepted tile as a jump forward or back from the count reached.
   void OnNumberDropped(DragButton& tile);
@@ -42,6 +41,8 @@ class RythmicalControlsv2 final : public DecadeChoiceControls {
   void RouteStep(DragButton& tile) override { OnNumberDropped(tile); }
   int PickNumberIndex() override;
   int TutorialTileBound() const override;
+  // The cells 0 to 100, ten in view, the ten before the decade in view.
+  void BuildDecadeLine(int number) override;
 
  private:
   // A drop at or right of the count's cell counts forward, one left of it counts back.

@@ -4,7 +4,6 @@
 #include "screens/groups_layout.h"
 #include "screens/screen_builders.h"
 #include "widgets/drag_button.h"
-#include "widgets/slide_in.h"
 
 namespace game {
 
@@ -18,16 +17,8 @@ void BuildDivision(platform::World& world) {
   options.wideResult = true;
   GroupScreen parts = BuildGroupScreen(layout, options);
 
-  DivisionControls& controls = layout.Root().AddComponent<DivisionControls>();
-  controls.lhs = parts.equation[0];
-  controls.rhs = parts.equation[1];
-  controls.result = parts.equation[2];
-  controls.reminder = parts.reminder;
-  controls._reminderHandle = parts.reminderHandle;
+  DivisionControls& controls = AddGroupControls<DivisionControls>(layout, parts);
   controls._buttonZero = parts.zeroTile;
-  controls._leftArrow = parts.leftArrow;
-  controls._rightArrow = parts.rightArrow;
-  layout.Configure(controls);
 }
 
 }  // namespace game

@@ -6,12 +6,15 @@
 // the arrow buttons in the bottom corners.
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/graphic.h"
 #include "platform/node.h"
 #include "platform/ui.h"
+#include "exercises/groups/remainder_controls.h"
 #include "screens/exercise_layout.h"
+#include "widgets/slide_in.h"
 
 namespace game {
 
@@ -44,5 +47,26 @@ struct GroupScreen {
 
 // Builds the arrangement into `layout`; the screen then adds its controller and configures it.
 GroupScreen BuildGroupScreen(ExerciseLayout& layout, const GroupScreenOptions& options);
+
+// Adds the screen's controller and hands it what the arrangement built: the operand texts in
+// order (left operand, right operand, result), the arrows, the remainder display to a screen that
+// shows one, and the frame's shared pieces. The screen then writes what only it has (a zero tile).
+template <class Controls>
+Controls& AddGroupControls(ExerciseLayout& layout, const GroupScreen& parts) {
+  Controls& controls = layout.Root().AddComponent<Controls>();
+  if (parts.equation.size() >= 3) {
+    controls.lhs = parts.equation[0];
+    controls.rhs = parts.equation[1];
+    controls.result = parts.equation[2];
+  }
+  if constexpr (std::is_base_of_v<RemainderControls, Controls>) {
+    controls.reminder = parts.reminder;
+    controls._reminderHandle = parts.reminderHandle;
+  }
+  controls._leftArrow = parts.leftArrow;
+  controls._rightArrow = parts.rightArrow;
+  layout.Configure(controls);
+  return controls;
+}
 
 }  // namespace game

@@ -15,14 +15,8 @@ void BuildMultiplication(platform::World& world) {
   options.zeroTile = true;
   GroupScreen parts = BuildGroupScreen(layout, options);
 
-  MultiplicationControls& controls = layout.Root().AddComponent<MultiplicationControls>();
-  controls.lhs = parts.equation[0];
-  controls.rhs = parts.equation[1];
-  controls.result = parts.equation[2];
+  MultiplicationControls& controls = AddGroupControls<MultiplicationControls>(layout, parts);
   controls._buttonZero = parts.zeroTile;
-  controls._leftArrow = parts.leftArrow;
-  controls._rightArrow = parts.rightArrow;
-  layout.Configure(controls);
 }
 
 }  // namespace game

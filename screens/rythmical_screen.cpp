@@ -7,8 +7,6 @@
 #include "screens/exercise_layout.h"
 #include "screens/groups_layout.h"
 #include "screens/screen_builders.h"
-#include "widgets/drag_button.h"
-#include "widgets/slide_in.h"
 
 namespace game {
 
@@ -16,41 +14,17 @@ namespace {
 
 const Wording kTitle{"Ritmik Sayma", "Skip Counting"};
 
-void BuildSkipCounting(ExerciseLayout& layout) {
+// The screen with the chosen counting exercise on it; a remainder display and an operand row
+// "m ÷ d = q" only for the counting with a remainder.
+template <class Controls>
+void BuildCounting(ExerciseLayout& layout, bool withRemainder) {
   GroupScreenOptions options;
   options.title = kTitle;
-  GroupScreen parts = BuildGroupScreen(layout, options);
-  RythmicalControls& controls = layout.Root().AddComponent<RythmicalControls>();
-  controls._leftArrow = parts.leftArrow;
-  controls._rightArrow = parts.rightArrow;
-  layout.Configure(controls);
-}
-
-void BuildCountingFromStart(ExerciseLayout& layout) {
-  GroupScreenOptions options;
-  options.title = kTitle;
-  GroupScreen parts = BuildGroupScreen(layout, options);
-  RythmicalControlsv2& controls = layout.Root().AddComponent<RythmicalControlsv2>();
-  controls._leftArrow = parts.leftArrow;
-  controls._rightArrow = parts.rightArrow;
-  layout.Configure(controls);
-}
-
-void BuildCountingWithRemainder(ExerciseLayout& layout) {
-  GroupScreenOptions options;
-  options.title = kTitle;
-  options.equation = {Slot("Lhs"), Sign("÷"), Slot("Rhs"), Sign("="), Slot("Result")};
-  options.remainderDisplay = true;
-  GroupScreen parts = BuildGroupScreen(layout, options);
-  RhytmicalControlsv2& controls = layout.Root().AddComponent<RhytmicalControlsv2>();
-  controls.lhs = parts.equation[0];
-  controls.rhs = parts.equation[1];
-  controls.result = parts.equation[2];
-  controls.reminder = parts.reminder;
-  controls._reminderHandle = parts.reminderHandle;
-  controls._leftArrow = parts.leftArrow;
-  controls._rightArrow = parts.rightArrow;
-  layout.Configure(controls);
+  if (withRemainder) {
+    options.equation = {Slot("Lhs"), Sign("÷"), Slot("Rhs"), Sign("="), Slot("Result")};
+    options.remainderDisplay = true;
+  }
+  AddGroupControls<Controls>(layout, BuildGroupScreen(layout, options));
 }
 
 }  // namespace
@@ -58,11 +32,11 @@ void BuildCountingWithRemainder(ExerciseLayout& layout) {
 void BuildRythmical(platform::World& world, const GameConfig& config) {
   ExerciseLayout layout(world, "Rythmical");
   if (config.rhythm == "range")
-    BuildCountingFromStart(layout);
+    BuildCounting<RythmicalControlsv2>(layout, false);
   else if (config.rhythm == "remainder")
-    BuildCountingWithRemainder(layout);
+    BuildCounting<RhytmicalControlsv2>(layout, true);
   else
-    BuildSkipCounting(layout);
+    BuildCounting<RythmicalControls>(layout, false);
 }
 
 }  // namespace game

@@ -228,7 +228,12 @@ Button& ExerciseLayout::AddTutorialButton(Node& parent) {
   return *_tutorial;
 }
 
-void ExerciseLayout::Configure(ExerciseControls& controls) const {
+void ExerciseLayout::Configure(ExerciseControls& controls) {
+  if (!_handLayer) {
+    // Added last, so drawn above every piece; it takes no touches (it has no picture).
+    _handLayer = &ui::MakeRect(*_gameUI, "HandLayer", Place::At({0.5f, 0.5f}, {0, 0}, Canvas::kReferenceSize));
+    _handLayer->AddComponent<FitToParent>();
+  }
   controls._draggableButtons.clear();
   for (DragButton* tile : _tiles) controls._draggableButtons.emplace_back(tile);
   controls._numberLineControls = _numberLine.controller;
@@ -238,7 +243,7 @@ void ExerciseLayout::Configure(ExerciseControls& controls) const {
   controls._fieldBox = _field.box;
   controls._refreshButton = _refresh ? &_refresh->GetNode() : nullptr;
   controls._tutorialButton = _tutorial ? &_tutorial->GetNode() : nullptr;
-  controls._gameUIParent = _gameUI;
+  controls._gameUIParent = _handLayer;
   controls._lastSlide = _lastSlide;
 
   Ref<ExerciseControls> target(&controls);

@@ -95,7 +95,7 @@ class ExerciseLayout {
 
   platform::World& GetWorld() const { return *_world; }
   platform::Node& Root() const { return *_root; }
-  // The parent of every piece and of the tutorial hand (drawn above the pieces).
+  // The parent of every piece.
   platform::Node& GameUI() const { return *_gameUI; }
   // A 1920 × 1080 rectangle centred in GameUI that shrinks (never grows) to fit the screen, so that
   // lines as wide as the reference layout stay whole on 4:3 tablets and on 20:9 phones.
@@ -149,7 +149,9 @@ class ExerciseLayout {
   // Writes the frame's shared configuration into `controls` (configured tiles, the first number
   // line, tile line, stack and field, the three buttons, the hand's parent and the last slide) and
   // binds exit, refresh and tutorial to its handlers. The operand texts are the screen's to set.
-  void Configure(ExerciseControls& controls) const;
+  // The hand's parent is a layer over every piece added so far, scaled as the stage is, so that
+  // the hand keeps its size beside the tiles on every screen shape.
+  void Configure(ExerciseControls& controls);
 
   // What has been built so far.
   const std::vector<DragButton*>& ConfiguredTiles() const { return _tiles; }
@@ -166,6 +168,7 @@ class ExerciseLayout {
   platform::Node* _root;
   platform::Node* _gameUI;
   platform::Node* _stage;
+  platform::Node* _handLayer = nullptr;
   SlideIn* _lastSlide = nullptr;
   float _lastSlideEnd = -1.0f;
   std::vector<DragButton*> _tiles;

@@ -40,7 +40,7 @@ GroupScreen BuildGroupScreen(ExerciseLayout& layout, const GroupScreenOptions& o
   layout.AddRefreshButton(*parts.topBar);
   layout.AddCaption(*parts.topBar, "Title", Place::At({0.5f, 1}, {0, -62}, {1100, 90}), options.title, 54.0f);
 
-  parts.board = &layout.AddPiece("Board", Place::Fill(), {-1920, 0}, 0.1f);
+  parts.board = &layout.AddStagePiece("Board", Place::Fill(), {-1920, 0}, 0.1f);
   if (!options.equation.empty()) {
     // With a remainder display the row moves left to make room for it.
     const float rowX = options.remainderDisplay ? -230.0f : 0.0f;
@@ -89,7 +89,7 @@ GroupScreen BuildGroupScreen(ExerciseLayout& layout, const GroupScreenOptions& o
   binder._numberLines = {parts.numberLine.controller, parts.tileLine.controller};
   parts.binder = &binder;
 
-  parts.tray = &layout.AddPiece("Tray", Place::Fill(), {0, -700}, 0.25f);
+  parts.tray = &layout.AddStagePiece("Tray", Place::Fill(), {0, -700}, 0.25f);
   parts.field = layout.AddDropField(*parts.tray, "Field", Place::At({0.5f, 0}, {0, kFieldY}, {kLineViewportWidth, kFieldHeight}),
                                     {"Sayıyı buraya sürükle", "Drag a number here"});
   parts.stack = layout.AddNumberStack(*parts.tray, Place::At({0.5f, 0}, {0, kStackY}, templates::kStackSize), 10);

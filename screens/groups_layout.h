@@ -1,6 +1,6 @@
 #pragma once
 // The arrangement of the repeated-group screens ("Multiplication", "Division", "Rythmical"): the top
-// bar with the buttons and the title; the operand row (when the screen has one) with the remainder
+// bar with the buttons and the title; on the stage that shrinks to fit the screen, the operand row (when the screen has one) with the remainder
 // display beside it; the number line with the tile line right under it, kept together by a binder;
 // a wide drop field under the lines; the stack at the bottom centre with the zero tile beside it;
 // the arrow buttons in the bottom corners.

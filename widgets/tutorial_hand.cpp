@@ -15,7 +15,19 @@ void TutorialHand::Mirrored(bool v) {
   Rect().SetPivot(v ? Vec2{0.0f, 0.0f} : Vec2{1.0f, 1.0f});
 }
 
+void TutorialHand::HideUntilPointing() {
+  _waitingForTarget = true;
+  if (_image) _image->SetEnabled(false);
+}
+
+void TutorialHand::ShowPicture() {
+  if (!_waitingForTarget) return;
+  _waitingForTarget = false;
+  if (_image) _image->SetEnabled(true);
+}
+
 void TutorialHand::MoveTo(Vec2 origin, Vec2 destination) {
+  ShowPicture();
   platform::Node& rect = Rect();
   rect.SetWorldPosition(origin);
   if (_seq) _seq->Kill(false);
@@ -28,6 +40,7 @@ void TutorialHand::MoveTo(Vec2 origin, Vec2 destination) {
 }
 
 void TutorialHand::HoverOver(Vec2 position) {
+  ShowPicture();
   platform::Node& rect = Rect();
   rect.SetWorldPosition(position);
   if (_seq) _seq->Kill(false);

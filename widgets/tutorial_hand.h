@@ -29,6 +29,10 @@ class TutorialHand final : public platform::Component {
   void HoverOver(platform::Vec2 position);
   // Stops the running animation where it is.
   void StopTween();
+  // The hand is not drawn until its next MoveTo or HoverOver gives it something to point at: a
+  // hand that has just been made stands where its template put it.
+  void HideUntilPointing();
+  bool Pointing() const { return !_waitingForTarget; }
   // Which picture is used: the mirrored hand puts its bottom-left corner on the target, the
   // regular one its top-right corner.
   bool Mirrored() const { return _mirrored; }
@@ -41,9 +45,11 @@ class TutorialHand final : public platform::Component {
 
  private:
   platform::Node& Rect() const;
+  void ShowPicture();
 
   platform::Ref<platform::Sequence> _seq;
   bool _mirrored = false;
+  bool _waitingForTarget = false;
 };
 
 }  // namespace game

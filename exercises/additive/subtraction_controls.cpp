@@ -181,7 +181,7 @@ platform::Routine SubtractionControls::TutorialRoutine() {
     if (_tutorialHand) {
       _tutorialHand->GetNode().SetActive(true);
       _tutorialHand->Mirrored(true);
-      if (_tutorialNumber) _tutorialHand->HoverOver(_tutorialNumber->GetNode().WorldPosition());
+      if (_tutorialNumber) _tutorialHand->HoverOver(TouchPoint(_tutorialNumber->GetNode()));
     }
     co_await platform::WaitUntil([this] { return _numberSelected; });
     co_await platform::WaitForSecondsRealtime(0.4f);

@@ -61,6 +61,9 @@ void ExerciseControls::StartTutorial() {
     hand.SetParent(_gameUIParent.Get(), true);
     hand.SetAsLastSibling();
     _tutorialHand = hand.GetComponentInChildren<TutorialHand>(true);
+    // Until the routine has a first target (the screen may still be sliding in) the hand is not
+    // drawn: a hand pointing at nothing in the middle of the screen puzzles.
+    if (_tutorialHand) _tutorialHand->HideUntilPointing();
   }
   _tutorialRoutine = StartRoutine(TutorialRoutine());
 }
@@ -276,9 +279,9 @@ platform::WaitUntil ExerciseControls::WaitForScreen() {
   });
 }
 
-Vec2 ExerciseControls::CaptureTarget() const {
-  return _fieldInteractable ? _fieldInteractable->WorldPosition() : Vec2{};
-}
+Vec2 ExerciseControls::TouchPoint(const Node& node) { return node.LocalToWorld(node.LocalRect().Center()); }
+
+Vec2 ExerciseControls::CaptureTarget() const { return _fieldInteractable ? TouchPoint(*_fieldInteractable) : Vec2{}; }
 
 void ExerciseControls::LogTutorialTile() {
   if (_tutorialDragButton) GetWorld().GetLog().Info(_tutorialDragButton->GetNode().Name());
@@ -286,7 +289,7 @@ void ExerciseControls::LogTutorialTile() {
 
 void ExerciseControls::PointAt(Vec2 target) {
   if (!_tutorialHand || !_tutorialDragButton) return;
-  _tutorialHand->MoveTo(_tutorialDragButton->GetNode().WorldPosition(), target);
+  _tutorialHand->MoveTo(TouchPoint(_tutorialDragButton->GetNode()), target);
 }
 
 void ExerciseControls::NextTutorialTile(int bound) {
@@ -298,7 +301,7 @@ void ExerciseControls::NextTutorialTile(int bound) {
 
 void ExerciseControls::FinishTutorial() {
   MarkTutorialSeen();
-  if (_tutorialHand && _refreshButton) _tutorialHand->HoverOver(_refreshButton->WorldPosition());
+  if (_tutorialHand && _refreshButton) _tutorialHand->HoverOver(TouchPoint(*_refreshButton));
 }
 
 void ExerciseControls::Instruct(int step) { Narrator::Instruct(NarratedExercise(), step); }
@@ -306,7 +309,7 @@ void ExerciseControls::Instruct(int step) { Narrator::Instruct(NarratedExercise(
 platform::Routine ExerciseControls::DragStepsTutorial(std::vector<DragStep> steps) {
   co_await WaitForScreen();
   const Vec2 field = CaptureTarget();
-  auto targetOf = [field](const DragStep& step) { return step.field ? step.field->WorldPosition() : field; };
+  auto targetOf = [field](const DragStep& step) { return step.field ? TouchPoint(*step.field) : field; };
   LogTutorialTile();
   for (size_t i = 0; i < steps.size(); ++i) {
     const DragStep& step = steps[i];

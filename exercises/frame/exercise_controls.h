@@ -177,7 +177,9 @@ class ExerciseControls : public platform::Component {
   // --- tutorial script blocks ---
   // Waits until the last piece of the screen has slid in (the hand stands still until then).
   platform::WaitUntil WaitForScreen();
-  // The world position of the drop field, read now.
+  // Where the hand touches a node: the centre of its rectangle in world units, whatever its pivot.
+  static platform::Vec2 TouchPoint(const platform::Node& node);
+  // Where the hand touches the drop field, read now.
   platform::Vec2 CaptureTarget() const;
   // Writes the pointed tile's node name to the debug log (nothing when there is no tile).
   void LogTutorialTile();

@@ -142,7 +142,7 @@ platform::Routine DecadeChoiceControls::TutorialRoutine() {
     Instruct(0);
     if (_tutorialHand && cell) {
       _tutorialHand->Mirrored(true);
-      _tutorialHand->HoverOver(cell->GetNode().WorldPosition());
+      _tutorialHand->HoverOver(TouchPoint(cell->GetNode()));
     }
     co_await platform::WaitUntil([this] { return _rangeSelected; });
     if (_tutorialHand) _tutorialHand->GetNode().SetActive(false);
@@ -154,7 +154,7 @@ platform::Routine DecadeChoiceControls::TutorialRoutine() {
     if (_tutorialHand) {
       _tutorialHand->GetNode().SetActive(true);
       _tutorialHand->Mirrored(true);
-      if (_tutorialNumber) _tutorialHand->HoverOver(_tutorialNumber->GetNode().WorldPosition());
+      if (_tutorialNumber) _tutorialHand->HoverOver(TouchPoint(_tutorialNumber->GetNode()));
     }
     co_await platform::WaitUntil([this] { return _numberSelected; });
     if (_tutorialHand) _tutorialHand->GetNode().SetActive(false);
@@ -166,7 +166,7 @@ platform::Routine DecadeChoiceControls::TutorialRoutine() {
     _tutorialHand->StopTween();
     _tutorialHand->GetNode().SetActive(true);
     _tutorialHand->Mirrored(false);
-    if (_tutorialDragButton) _tutorialHand->MoveTo(_tutorialDragButton->GetNode().WorldPosition(), destination);
+    if (_tutorialDragButton) _tutorialHand->MoveTo(TouchPoint(_tutorialDragButton->GetNode()), destination);
   }
   co_await platform::WaitUntil([this] { return _numberDropped; });
   if (_tutorialHand) {

@@ -127,7 +127,7 @@ platform::Routine RepeatedGroupControls::TutorialRoutine() {
   if (!_numberDropped) {
     Instruct(0);
     if (_tutorialHand && _tutorialDragButton)
-      _tutorialHand->MoveTo(_tutorialDragButton->GetNode().WorldPosition(), destination);
+      _tutorialHand->MoveTo(TouchPoint(_tutorialDragButton->GetNode()), destination);
     co_await platform::WaitUntil([this] { return _numberDropped; });
   }
   if (_tutorialHand) {

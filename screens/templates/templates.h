@@ -15,7 +15,7 @@
 //   Initialize(false) on the tiles it makes, a screen calls it on tiles it places itself.
 // - NumberPlate(): the plate (a pseudo tile): kTileSize, pale plate, no numeral, the label (60 units)
 //   at the centre, the icon row, the badges. Initialize(true), then PlaceDragButton it at once.
-// - TutorialHand(): the hand, kHandSize (150 × 150), pivot (1, 1): the fingertip is the top-right
+// - TutorialHand(): the hand, kHandSize (120 × 120), pivot (1, 1): the fingertip is the top-right
 //   corner of the regular picture and the bottom-left corner of the mirrored one. Configures
 //   TutorialHand (_image, _rect, both pictures).
 // - Icon(): one icon, kIconSize square, an Image with no picture (SetCount fills it in).
@@ -43,7 +43,8 @@ namespace game::templates {
 // The same sizes as the exercise screens' layout (screens/exercise_layout.h).
 inline constexpr float kLineHeight = 112.0f;
 inline constexpr platform::Vec2 kTileSize{150.0f, 120.0f};
-inline constexpr platform::Vec2 kHandSize{150.0f, 150.0f};
+// With its fingertip on a tile's middle the hand rests on that tile; only its cuff reaches the gap.
+inline constexpr platform::Vec2 kHandSize{120.0f, 120.0f};
 inline constexpr float kIconSize = 34.0f;
 inline constexpr float kStackPitch = 172.0f;                  // slot to slot in a row
 inline constexpr platform::Vec2 kStackSize{838.0f, 262.0f};   // both rows

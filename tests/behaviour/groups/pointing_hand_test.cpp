@@ -101,14 +101,18 @@ void ExpectPalmOnItsTile(Screen& s, game::TutorialHand& hand, const game::DragBu
 struct GlideCase {
   const char* screen;
   uint32_t seed;
+  Vec2 window{1920, 1080};
 };
-void PrintTo(const GlideCase& c, std::ostream* os) { *os << c.screen << " seed " << c.seed; }
+void PrintTo(const GlideCase& c, std::ostream* os) {
+  *os << c.screen << " seed " << c.seed << " at " << c.window.x << "x" << c.window.y;
+}
 class HandGlide : public ::testing::TestWithParam<GlideCase> {};
 
 TEST_P(HandGlide, TravelsFromTheMiddleOfTheTileToTheMiddleOfTheField) {
   const GlideCase c = GetParam();
   GameHarness::Options options;
   options.seed = c.seed;
+  options.screenSize = c.window;
   Screen s(c.screen, options, false, 0.0f);
   auto* controls = s.H().FindComponent<game::ExerciseControls>();
   for (int i = 0; i < 240 && !HandDrawn(s.H()); ++i) s.H().RunFrames(1);
@@ -119,6 +123,9 @@ TEST_P(HandGlide, TravelsFromTheMiddleOfTheTileToTheMiddleOfTheField) {
   EXPECT_FALSE(hand->Mirrored());
   EXPECT_TRUE(Near(hand->GetNode().WorldPosition(), Middle(tile->GetNode())));
   ExpectPalmOnItsTile(s, *hand, *tile);
+  // On every screen shape the hand is as large beside the tiles (the lines and the stack shrink
+  // to fit a narrow screen, and so does the hand).
+  EXPECT_NEAR(hand->GetNode().WorldRect().width / tile->GetNode().WorldRect().width, 120.0f / 150.0f, 0.01f);
   // It stands 0.4 s, glides 1.0 s and stands again at the field.
   s.H().RunSeconds(1.5f);
   EXPECT_TRUE(Near(hand->GetNode().WorldPosition(), Middle(*s.Find("Field"))));
@@ -128,6 +135,9 @@ TEST_P(HandGlide, TravelsFromTheMiddleOfTheTileToTheMiddleOfTheField) {
 INSTANTIATE_TEST_SUITE_P(Screens, HandGlide,
                          ::testing::Values(GlideCase{"Addition_2", 1}, GlideCase{"Addition_2", 2},
                                            GlideCase{"Addition_2", 3}, GlideCase{"Multiplication", 1},
-                                           GlideCase{"Multiplication", 2}, GlideCase{"Multiplication", 3}));
+                                           GlideCase{"Multiplication", 2}, GlideCase{"Multiplication", 3},
+                                           GlideCase{"Addition_2", 1, {1600, 1200}},
+                                           GlideCase{"Multiplication", 2, {1600, 1200}},
+                                           GlideCase{"Multiplication", 3, {2520, 1080}}));
 
 }  // namespace

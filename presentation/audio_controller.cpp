@@ -19,6 +19,8 @@ const char* CueName(ZorvikAudio key) {
     case ZorvikAudio::PickNumber: return "PickNumber";
     case ZorvikAudio::DropNumber: return "DropNumber";
     case ZorvikAudio::SlideNumberLine: return "SlideNumberLine";
+    case ZorvikAudio::TryAgain: return "TryAgain";
+    case ZorvikAudio::Fanfare: return "Fanfare";
   }
   return "?";
 }

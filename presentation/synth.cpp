@@ -12,7 +12,7 @@ namespace {
 constexpr int kTableSize = 2048;
 constexpr float kTwoPi = 6.28318530718f;
 
-enum InstrumentId { kBell, kLead, kPluck, kBass, kPop, kBlipUp, kPlopDown, kSwish, kShaker, kJingle };
+enum InstrumentId { kBell, kLead, kPluck, kBass, kPop, kBlipUp, kPlopDown, kSwish, kShaker, kJingle, kHorn, kSoft, kSparkle };
 
 // One period of the instrument's wave, levelled to a peak of 1.
 std::vector<float> BuildTable(const Instrument& inst) {
@@ -333,6 +333,9 @@ const std::vector<Instrument>& Instruments() {
       /* kSwish    */ {{0, 0, 0, 0, 0, 0, 0, 0}, 0.16f, 0.10f, 0.0f, 0.05f, 1.0f, 0.0f, 0.0f, 1, 0.05f, 0.45f},
       /* kShaker   */ {{0, 0, 0, 0, 0, 0, 0, 0}, 0.002f, 0.022f, 0.0f, 0.02f, 1.0f, 0.0f, 0.0f, 1, 0.75f, 0.75f},
       /* kJingle   */ {{1, 0, 0.3f, 0, 0.15f, 0, 0.07f, 0}, 0.004f, 0.16f, 0.3f, 0.08f, 1.0f, 0.003f, 6.0f, 0, 0, 0},
+      /* kHorn     */ {{1, 0.7f, 0.5f, 0.35f, 0.22f, 0.12f, 0.06f, 0.03f}, 0.03f, 0.20f, 0.7f, 0.08f, 1.0f, 0.005f, 5.0f, 0, 0, 0},
+      /* kSoft     */ {{1, 0.12f, 0.04f, 0, 0, 0, 0, 0}, 0.025f, 0.22f, 0.25f, 0.06f, 0.97f, 0.0f, 0.0f, 0, 0, 0},
+      /* kSparkle  */ {{1, 0.25f, 0, 0.3f, 0, 0.1f, 0, 0.05f}, 0.003f, 0.12f, 0.0f, 0.08f, 1.0f, 0.0f, 0.0f, 0, 0, 0},
   };
   return table;
 }
@@ -360,6 +363,19 @@ std::vector<std::pair<ZorvikAudio, Tune>> GameTunes() {
   tunes.push_back({ZorvikAudio::SlideNumberLine,
                    {"SlideNumberLine", 60.0f, 0.0f, false, 0.35f, {{kSwish, 1.0f, {{0.0f, 0.30f, 60, 1.0f}}}}}});
   tunes.push_back({ZorvikAudio::TolvenarixTheme, Theme()});
+  // Two soft, falling notes after the drop's own plop: "not there, once more", never a buzzer.
+  tunes.push_back({ZorvikAudio::TryAgain,
+                   {"TryAgain", 60.0f, 0.0f, false, 0.30f,
+                    {{kSoft, 1.0f, {{0.12f, 0.14f, 76, 0.9f}, {0.30f, 0.22f, 72, 0.8f}}}}}});
+  // Brass calling up the C major chord, a held chord with a bass under it and bells sparkling on
+  // top; it comes in as the step's chime rings and has rung out within two seconds.
+  tunes.push_back({ZorvikAudio::Fanfare,
+                   {"Fanfare", 60.0f, 0.0f, false, 0.55f,
+                    {{kHorn, 1.0f, {{0.20f, 0.10f, 67, 0.8f}, {0.32f, 0.10f, 67, 0.8f}, {0.44f, 0.12f, 72, 0.9f},
+                                    {0.58f, 0.12f, 76, 0.9f}, {0.72f, 0.45f, 79, 1.0f}}},
+                     {kHorn, 0.45f, {{0.72f, 0.45f, 72, 0.9f}, {0.72f, 0.45f, 76, 0.9f}}},
+                     {kBass, 0.55f, {{0.44f, 0.25f, 48, 1.0f}, {0.72f, 0.45f, 36, 1.0f}}},
+                     {kSparkle, 0.35f, {{0.80f, 0.2f, 96, 0.7f}, {0.92f, 0.2f, 100, 0.7f}, {1.04f, 0.3f, 103, 0.8f}}}}}});
   return tunes;
 }
 
@@ -664,6 +680,7 @@ std::vector<PendingClip>& Pending() {
 constexpr ZorvikAudio kBakingOrder[] = {ZorvikAudio::ButtonPress,     ZorvikAudio::GamePlayStart,
                                         ZorvikAudio::PickNumber,      ZorvikAudio::DropNumber,
                                         ZorvikAudio::SlideNumberLine, ZorvikAudio::AfterProcess,
+                                        ZorvikAudio::TryAgain,        ZorvikAudio::Fanfare,
                                         ZorvikAudio::TolvenarixTheme};
 
 int BakingRank(ZorvikAudio cue) {

@@ -57,11 +57,11 @@ struct Tune {
 
 // The instrument table.
 const std::vector<Instrument>& Instruments();
-// The tune tables: the seven cues, by cue.
+// The tune tables: every cue, by cue.
 std::vector<std::pair<ZorvikAudio, Tune>> GameTunes();
 // Renders a tune to mono samples at kSampleRate, levelled to its peak.
 std::vector<float> Render(const Tune& tune);
-// The seven clips, synthesised once per process and shared (each named after its cue), complete.
+// The cues' clips, synthesised once per process and shared (each named after its cue), complete.
 const std::vector<std::pair<ZorvikAudio, std::shared_ptr<const platform::AudioClip>>>& GameClips();
 // The same clips at once, named but still empty: nothing is synthesised yet. BakeSome makes them
 // in slices (the menu's cues first, the long theme last); Finish completes one at once when it is

@@ -1,5 +1,6 @@
 #pragma once
-// The game's audio cues; the values are fixed.
+// The game's audio cues; the values are fixed. New cues are appended, one a line, each with the
+// next free value.
 
 namespace game {
 
@@ -11,6 +12,8 @@ enum class ZorvikAudio {
   PickNumber = 4,
   DropNumber = 5,
   SlideNumberLine = 6,
+  TryAgain = 7,   // a tile dropped beside the field: soft and friendly, never a buzzer
+  Fanfare = 8,    // an exercise is done: the celebration
 };
 
 }  // namespace game

@@ -245,6 +245,7 @@ void ExerciseLayout::Configure(ExerciseControls& controls) {
   controls._tutorialButton = _tutorial ? &_tutorial->GetNode() : nullptr;
   controls._gameUIParent = _handLayer;
   controls._lastSlide = _lastSlide;
+  controls._celebrationTemplate = templates::Celebration();
 
   Ref<ExerciseControls> target(&controls);
   if (_exit) _exit->AddListener([target] { if (target) target->OnExitButtonClicked(); });

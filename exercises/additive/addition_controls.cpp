@@ -70,6 +70,7 @@ void AdditionControls::OnThirdNumberDropped(DragButton& tile) {
   Narrator::SaySum(lhsNumber, rhsNumber, c);
   _thirdNumberDropped = true;
   if (_refreshButton) _refreshButton->SetActive(true);
+  Celebrate(CellNode(sum));
 }
 
 platform::Routine AdditionControls::TutorialRoutine() {

@@ -43,6 +43,7 @@ void AdditionTwoControls::OnSecondNumberDropped(DragButton& tile) {
   Narrator::SaySum(lhsNumber, b);
   _secondNumberDropped = true;
   if (_refreshButton) _refreshButton->SetActive(true);
+  Celebrate(CellNode(sum));
 }
 
 platform::Routine AdditionTwoControls::TutorialRoutine() {

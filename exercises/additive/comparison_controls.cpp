@@ -69,6 +69,7 @@ void ComparisonControls::OnSecondNumberDropped(DragButton& tile) {
   Narrator::SayComparison(lhsNumber, b);
   if (_refreshButton) _refreshButton->SetActive(true);
   _secondNumberDropped = true;
+  Celebrate(operation.Get());
 }
 
 platform::Routine ComparisonControls::TutorialRoutine() {

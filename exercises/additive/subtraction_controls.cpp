@@ -134,6 +134,7 @@ void SubtractionControls::OnSecondNumberDropped(DragButton& tile) {
   }
   _plateUsed = true;
   _secondNumberDropped = true;
+  Celebrate(CellNode(difference));
 }
 
 DragButton* SubtractionControls::DrawTutorialTile() {

@@ -8,10 +8,12 @@
 #include "presentation/voice/narrator.h"
 #include "shell/game_controller.h"
 #include "widgets/drag_button.h"
+#include "widgets/number.h"
 #include "widgets/number_line_controller.h"
 #include "widgets/number_stack_controls.h"
 #include "widgets/number_utils.h"
 #include "widgets/slide_in.h"
+#include "widgets/star_burst.h"
 #include "widgets/tutorial_hand.h"
 
 namespace game {
@@ -149,6 +151,7 @@ void ExerciseControls::OnHit(DragButton& tile) {
 }
 
 void ExerciseControls::OnMiss(DragButton& tile) {
+  if (!tile.Hidden()) AudioController::Play(ZorvikAudio::TryAgain, 0.0f);
   tile.ReturnToSlot();
   Narrator::Encourage();
   // Only a tutorial still running starts over. One that has ended, or an exercise that is
@@ -266,6 +269,21 @@ void ExerciseControls::ResetTutorial() {
   _tutorialHand.Reset();
   // A newly drawn tile, a new hand, and the routine from its beginning; done steps stay done.
   StartTutorial();
+}
+
+void ExerciseControls::Celebrate(Node* answer) {
+  AudioController::Play(ZorvikAudio::Fanfare, 0.0f);
+  if (!_celebrationTemplate || !_gameUIParent) return;
+  Node& node = platform::Instantiate(_celebrationTemplate, *_gameUIParent);
+  node.SetAsLastSibling();
+  if (StarBurst* burst = node.GetComponentInChildren<StarBurst>(true))
+    burst->Burst(answer, answer ? TouchPoint(*answer) : Vec2{});
+}
+
+Node* ExerciseControls::CellNode(int index) const {
+  if (!_numberLineControls || index < 0 || index >= _numberLineControls->NumberCount()) return nullptr;
+  Number* cell = _numberLineControls->At(index);
+  return cell ? &cell->GetNode() : nullptr;
 }
 
 // --- tutorial blocks ---

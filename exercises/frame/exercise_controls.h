@@ -58,6 +58,7 @@ class ExerciseControls : public platform::Component {
   platform::Ref<platform::Node> _tutorialButton;
   platform::Ref<platform::Node> _gameUIParent;              // receives the tutorial hand
   platform::Ref<SlideIn> _lastSlide;                        // the piece that finishes sliding last
+  platform::Template _celebrationTemplate;                  // the stars of a finished exercise
   platform::Ref<platform::Text> lhs;
   platform::Ref<platform::Text> rhs;
   platform::Ref<platform::Text> result;
@@ -122,7 +123,8 @@ class ExerciseControls : public platform::Component {
   virtual void OnBoxExamined(DragButton& tile);
   // A hit: fit mode, the step handler, then the screen stops listening to the tile.
   virtual void OnHit(DragButton& tile);
-  // A miss: the tile flies back; a tutorial starts over unless the exercise is complete.
+  // A miss: the tile flies back with a soft "try again" (a faded tile that never moved has nothing
+  // to try again); a tutorial starts over unless the exercise is complete.
   virtual void OnMiss(DragButton& tile);
   // The tile the tutorial points at when it (re)starts.
   virtual DragButton* DrawTutorialTile();
@@ -173,6 +175,13 @@ class ExerciseControls : public platform::Component {
   // refilled (or, without `refill`, left empty); the tutorial button goes; the whole stack is
   // frozen last, so that a tile that just popped in is frozen too. Returns a.
   int LayFirstNumber(NumberLineController& line, DragButton& tile, bool refill);
+
+  // The exercise is done: stars burst from the middle of `answer` (the sum's cell, the sign, the
+  // quotient) under everything the child sees, and the fanfare plays. The step's own cue is the
+  // caller's to play.
+  void Celebrate(platform::Node* answer);
+  // The node of the number line's cell at `index`, or null when the line has no such cell.
+  platform::Node* CellNode(int index) const;
 
   // --- tutorial script blocks ---
   // Waits until the last piece of the screen has slid in (the hand stands still until then).

@@ -95,6 +95,7 @@ void RemainderControls::ShowCompletion() {
   if (_numberLineControls) _numberLineControls->HideAllAfter(reminderNumber - FirstLabel());
   if (_reminderHandle) _reminderHandle->Slide();
   if (_refreshButton) _refreshButton->SetActive(true);
+  Celebrate(result ? &result->GetNode() : nullptr);
 }
 
 void RemainderControls::OnGroupPlaced(DragButton* tile) {

@@ -103,6 +103,8 @@ void RepeatedGroupControls::FinishGroup(DragButton& tile) {
   if (_refreshButton) _refreshButton->SetActive(true);
   _numberDropped = true;
   if (_tutorialButton) _tutorialButton->SetActive(false);
+  // The last group that fits on the line ends the exercise.
+  if (IsComplete()) Celebrate(CellNode(p));
 }
 
 std::function<void()> RepeatedGroupControls::OnPlacedCallback() {

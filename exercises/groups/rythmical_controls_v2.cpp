@@ -107,6 +107,7 @@ void RythmicalControlsv2::OnJumpPlaced(DragButton* tile, int currentCount, int n
     _numberLineControls->ScrollByIndex(forward ? n : -n);
     _numberLineControls->HideAllExcept(currentCount);
   }
+  if (over) Celebrate(CellNode(currentCount));
 }
 
 int RythmicalControlsv2::PickNumberIndex() {

@@ -12,6 +12,7 @@
 #include "widgets/number.h"
 #include "widgets/number_line_controller.h"
 #include "widgets/number_stack_controls.h"
+#include "widgets/star_burst.h"
 #include "widgets/tutorial_hand.h"
 
 namespace game::templates {
@@ -196,6 +197,21 @@ platform::Template TutorialHand() {
 }
 
 platform::Template Icon() { return IconOf(kIconSize, kIconSize); }
+
+platform::Template Celebration() {
+  return [](Node& parent) -> Node& {
+    Node& node = ui::MakeRect(parent, "Celebration", Place::Fill());
+    StarBurst& burst = node.AddComponent<StarBurst>();
+    burst._starTemplate = [](Node& at) -> Node& {
+      Image& star = ui::MakeImage(at, "CelebrationStar", Place::At({0.5f, 0.5f}, {}, {70.0f, 70.0f}), "icon_star");
+      star.SetPreserveAspect(true);
+      // Stars must never catch a finger meant for the refresh button.
+      star.SetRaycastTarget(false);
+      return star.GetNode();
+    };
+    return node;
+  };
+}
 
 NumberLineController& MakeNumberLine(Node& parent, std::string name, const Place& place, bool scrollable) {
   platform::World& world = parent.GetWorld();

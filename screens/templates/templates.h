@@ -19,6 +19,8 @@
 //   corner of the regular picture and the bottom-left corner of the mirrored one. Configures
 //   TutorialHand (_image, _rect, both pictures).
 // - Icon(): one icon, kIconSize square, an Image with no picture (SetCount fills it in).
+// - Celebration(): a rectangle with a StarBurst whose stars are "icon_star" pictures 70 units
+//   square; put it over everything and call Burst.
 // - MakeNumberLine: a clipped scroll view (the viewport), its content area (pivot top-left, height
 //   kLineHeight, a HorizontalLayoutGroup) and the NumberLineController with NumberCell(). Lay the
 //   tile line the same way (scrollable or not) and give it the cell line's width with SetAreaWidth.
@@ -54,6 +56,7 @@ platform::Template Tile(int number);
 platform::Template NumberPlate();
 platform::Template TutorialHand();
 platform::Template Icon();
+platform::Template Celebration();
 
 // A number line inside `parent` at `place` (the viewport's rectangle). Without scrollable the
 // scroll view is left out (a fixed line; _scrollView stays empty).

@@ -1,7 +1,9 @@
 // What the child hears: the theme after start-up, the cues of the menu, and how the settings mute.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -189,7 +191,7 @@ TEST(Audio, ALaterEntryForTheSameCueWinsAndACueWithoutAClipPlaysNothingAndWarnsO
 // The sounds themselves: every cue has a clip, short cues stay short and none is startling.
 TEST(Audio, EveryCueHasASynthesisedClipAtAGentleLevel) {
   const auto& clips = game::synth::GameClips();
-  ASSERT_EQ(clips.size(), 7u);
+  ASSERT_EQ(clips.size(), 9u);  // one a cue
   for (const auto& [cue, clip] : clips) {
     SCOPED_TRACE(clip->name);
     ASSERT_FALSE(clip->samples.empty());
@@ -204,6 +206,26 @@ TEST(Audio, EveryCueHasASynthesisedClipAtAGentleLevel) {
       EXPECT_EQ(clip->samples.back(), 0.0f);  // ends on silence: no click at its end
     }
   }
+}
+
+// A miss is told softly, an exercise done with a fanfare a child notices (no softer than a step's
+// chime) that has rung out within two seconds.
+TEST(Audio, TryAgainIsSoftAndTheFanfareIsShortAndItsOwn) {
+  std::map<ZorvikAudio, std::shared_ptr<const platform::AudioClip>> clips;
+  for (const auto& [cue, clip] : game::synth::GameClips()) clips[cue] = clip;
+  auto peakOf = [](const platform::AudioClip& clip) {
+    float peak = 0.0f;
+    for (float v : clip.samples) peak = std::max(peak, std::fabs(v));
+    return peak;
+  };
+  const platform::AudioClip& tryAgain = *clips.at(ZorvikAudio::TryAgain);
+  const platform::AudioClip& fanfare = *clips.at(ZorvikAudio::Fanfare);
+  const platform::AudioClip& chime = *clips.at(ZorvikAudio::AfterProcess);
+  EXPECT_LT(peakOf(tryAgain), peakOf(*clips.at(ZorvikAudio::DropNumber)));
+  EXPECT_LT(tryAgain.Seconds(), 1.0f);
+  EXPECT_GT(fanfare.Seconds(), 1.0f);
+  EXPECT_LT(fanfare.Seconds(), 2.0f);
+  EXPECT_GE(peakOf(fanfare), peakOf(chime));
 }
 
 TEST(Audio, TheThemeLoopsWithoutAStepAtItsSeam) {

@@ -27,6 +27,16 @@ void DivisionControls::BuildDecadeLine(int n) {
   _numberLineControls->ScrollByIndex(n - (n % 10) - 9);
 }
 
+void DivisionControls::NumberSelection(int m) {
+  if (_undefinedShown) {
+    // "5 ÷ 0 = Undefined" must not stand beside groups of 2.
+    if (rhs) rhs->SetText("");
+    if (result) result->SetText("");
+    _undefinedShown = false;
+  }
+  RemainderControls::NumberSelection(m);
+}
+
 void DivisionControls::RouteStep(DragButton& tile) {
   if (tile.Number() <= 0)
     ShowUndefined(tile);

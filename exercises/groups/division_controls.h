@@ -21,6 +21,10 @@ class DivisionControls final : public RemainderControls {
   // --- configuration (written by the screen builder only) ---
   platform::Ref<DragButton> _buttonZero;    // the zero tile; not part of the stack
 
+  // A dividend chosen after the zero tile starts a division of its own: the undefined word and
+  // the divisor 0 go.
+  void NumberSelection(int number) override;
+
   // --- what the screen shows about itself ---
   bool Undefined() const { return _undefinedShown; }
   bool IsComplete() const override;

@@ -25,22 +25,33 @@ void RemainderControls::NumberSelection(int m) {
   const int first = FirstLabel();
   _lineLength = m + 1 - first;
   if (m > 0 && _numberStack) _numberStack->HideAllAfter(m - 1);
-  // 10 cells in view up to 10, m cells up to 30, then 30; a number of 0 keeps scale 1.
-  float scale = 1.0f;
-  if (m > 0) {
-    scale = 10.0f / static_cast<float>(m);
-    if (scale < 0.33333334f)
-      scale = 0.33333334f;
-    else if (scale > 1.0f)
-      scale = 1.0f;
-  }
+  // Every cell in view up to 30 cells (10 at the least), then 30. The scale is taken from the
+  // line's cells, not from m: a line from 0 has one cell more than m, which would stand cut off at
+  // the right edge, and with it the number chosen and the first group.
+  float scale = 10.0f / static_cast<float>(_lineLength > 0 ? _lineLength : 1);
+  if (scale < 0.33333334f)
+    scale = 0.33333334f;
+  else if (scale > 1.0f)
+    scale = 1.0f;
   float width = 0.0f;
   if (_numberLineControls)
     width = _numberLineControls->SetNumbers(false, platform::Color::White(), scale,
                                             NumberUtils::GetNumberSeries(1, _lineLength, first == 0));
   AudioController::Play(ZorvikAudio::SlideNumberLine, 0.0f);
   if (_bottomControls) _bottomControls->SetAreaWidth(width);
+  ShowChosenNumber(m);
   _numberSelected = true;
+}
+
+void RemainderControls::ShowChosenNumber(int m) {
+  if (!_numberLineControls) return;
+  // The rebuilt line keeps the position the decade choice gave it, and the tile line, which could
+  // not scroll while it was as narrow as the decades, stayed at its start: it is put where the
+  // number line is, or the first groups would be laid out of sight. Then both go to the number
+  // chosen, the rightmost cell in view, where the first group will end.
+  if (_bottomControls && _numberLineControls->_scrollView)
+    _bottomControls->ScrollTo(_numberLineControls->_scrollView->HorizontalNormalizedPosition());
+  _numberLineControls->ScrollToNumber(m + 1 - FirstLabel());
 }
 
 void RemainderControls::OnNumberDropped(DragButton& tile) {

@@ -49,6 +49,8 @@ class RemainderControls : public DecadeChoiceControls {
   void OnGroupPlaced(DragButton* tile);
   // The texts, the cue, the remainder's cells and display, and the refresh button.
   void ShowCompletion();
+  // Brings the number chosen into view on both lines.
+  void ShowChosenNumber(int m);
 };
 
 }  // namespace game

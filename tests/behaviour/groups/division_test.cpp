@@ -126,6 +126,32 @@ TEST_P(DivisionByZero, TheZeroTileShowsThatDividingByZeroIsUndefined) {
   EXPECT_TRUE(s.TileLine().ButtonCache().empty());
 }
 
+// The zero tile dropped first, then a dividend chosen: the division by zero is over and a division
+// of its own begins, so "5 ÷ 0 = Undefined" never stands beside groups of 2.
+TEST_P(DivisionByZero, ADividendChosenAfterwardsClearsTheUndefinedWord) {
+  GameHarness::Options options;
+  options.culture = GetParam().culture;
+  Screen s("Division", options);
+  s.Drop(s.ZeroTile(), 1.2f);
+  ASSERT_EQ(s.Text("Result"), GetParam().word);
+  // Only the first decade stays bright and pressable.
+  s.TapCell(10);
+  s.TapCell(5);
+  EXPECT_EQ(s.Text("Lhs"), "5");
+  EXPECT_EQ(s.Text("Rhs"), "");
+  EXPECT_EQ(s.Text("Result"), "");
+  EXPECT_FALSE(s.Controls<game::DivisionControls>().Undefined());
+  EXPECT_EQ(s.DraggableStackTiles(), Range(1, 5));
+  s.Drop(s.Tile(2));
+  EXPECT_EQ(s.Text("Rhs"), "");
+  EXPECT_EQ(s.Text("Result"), "");
+  s.Drop(s.Tile(2));
+  EXPECT_EQ(s.Text("Rhs"), "2");
+  EXPECT_EQ(s.Text("Result"), "2");
+  EXPECT_EQ(s.Text("Reminder"), "1");
+  EXPECT_EQ(s.LaidRuns(6), (std::vector<Span>{{4, 2}, {2, 2}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, DivisionByZero,
                          ::testing::Values(UndefinedCase{"en-US", "Undefined"}, UndefinedCase{"tr-TR", "Tanımsız"}));
 
@@ -168,12 +194,12 @@ INSTANTIATE_TEST_SUITE_P(Screens, LongExercise,
                                            LongCase{"Remainder", "remainder", 90, 100, 1}),
                          [](const ::testing::TestParamInfo<LongCase>& info) { return std::string(info.param.name); });
 
-TEST(Division, AGroupEndingOnTheLastCellOfAShortLineIsInView) {
+TEST(Division, AShortLineShowsEveryCellTheGroupEndingOnTheLastIncluded) {
   Screen s("Division");
   ChooseDividend(s, 10, 10);
   s.Drop(s.Tile(5));
   EXPECT_EQ(s.LaidRuns(11).front(), (Span{6, 5}));
-  EXPECT_EQ(s.CellsInView(), Range(1, 10));
+  EXPECT_EQ(s.CellsInView(), Range(0, 10));
 }
 
 // Choosing the number rebuilds the line where the decade choice left it: the new line is not sent

@@ -122,6 +122,31 @@ void DragButton::SetIconsAreaSize(Vec2 size) {
     if (icon) platform::TweenSize(icon->GetNode(), {side, side}, 0.5f);
 }
 
+void DragButton::SetIconsPerCell(Vec2 size, int cells) {
+  if (cells <= 0) return;
+  const Vec2 areaDelta = _iconsArea ? _iconsArea->SizeDelta() : Vec2{};
+  const Vec2 area = size + areaDelta;
+  // The icon area is inset alike on both sides. Each icon's box is a cell wide less the two insets
+  // and the boxes stand two insets apart, so box k's middle lies in the middle of cell k.
+  const float inset = std::max(0.0f, -areaDelta.x * 0.5f);
+  const float cell = size.x / static_cast<float>(cells);
+  const float box = std::max(1.0f, cell - 2.0f * inset);
+  const float gap = cell - box;
+  const float side = std::max(1.0f, std::min(area.y, box));
+  if (_iconsAreaLayout) {
+    Ref<platform::HorizontalLayoutGroup> layout = _iconsAreaLayout;
+    platform::TweenFloat(
+        _iconsAreaLayout->GetNode(), [layout] { return layout ? layout->Spacing() : 0.0f; },
+        [layout](float s) {
+          if (layout) layout->SetSpacing(s);
+        },
+        gap, 0.5f);
+  }
+  // The picture keeps its aspect: it is drawn square in the middle of its box.
+  for (const Ref<platform::Image>& icon : _icons)
+    if (icon) platform::TweenSize(icon->GetNode(), {box, side}, 0.5f);
+}
+
 void DragButton::SetTransparency() {
   for (const Ref<platform::Graphic>& graphic : _transparency)
     if (graphic) graphic->SetColor(graphic->GetColor().WithAlpha(0.3f));

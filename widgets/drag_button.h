@@ -80,6 +80,10 @@ class DragButton final : public platform::Component,
   void SetCount(int count);
   // Fits Number() square icons across the icon area of a tile of `size`, tweened over 0.5 s.
   void SetIconsAreaSize(platform::Vec2 size);
+  // Lays the icons one to a cell instead, for a tile of `size` laid over `cells` equal cells: icon
+  // k stands in the middle of the k-th cell, as large as the row and the cell allow, tweened over
+  // 0.5 s. Two tiles laid this way over the same cells show their icons at the same places.
+  void SetIconsPerCell(platform::Vec2 size, int cells);
   // Fades the _transparency graphics to alpha 0.3 at once.
   void SetTransparency();
   // Fades the icons from index to the end to alpha 0.15 at once.

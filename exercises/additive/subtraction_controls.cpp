@@ -80,6 +80,8 @@ void SubtractionControls::NumberSelection(int n) {
     plateNode.SetPivot({0.0f, 1.0f});
     plateNode.SetLocalPosition({_controls->_numberArea->RectSize().x / length, 0.0f});
     _controls->PlaceDragButton(*_button, static_cast<float>(n) / length, 1.0f / length, ThawUnlessTutorial(), true, n);
+    // One counting icon under each cell of the plate, not squeezed to its left.
+    _button->SetIconsPerCell(LaidSize(n), n);
     _button->Count(0);
     _button->CountRight(0);
     _button->Label(std::to_string(n));
@@ -95,6 +97,12 @@ void SubtractionControls::NumberSelection(int n) {
     lhsNumber = ParseOrZero(lhs->GetText());
   }
   _button1Selected = true;
+}
+
+platform::Vec2 SubtractionControls::LaidSize(int cells) const {
+  if (!_controls || !_controls->_numberArea) return {};
+  const platform::Vec2 area = _controls->_numberArea->RectSize();
+  return {area.x * static_cast<float>(cells) / static_cast<float>(_lineLength), area.y};
 }
 
 bool SubtractionControls::AcceptsField(const platform::BoxCollider& box) const {
@@ -119,6 +127,8 @@ void SubtractionControls::OnSecondNumberDropped(DragButton& tile) {
   const float length = static_cast<float>(_lineLength);
   _controls->PlaceDragButton(tile, static_cast<float>(m) / length,
                              (static_cast<float>(n) + 1.0f - static_cast<float>(m)) / length, {}, true);
+  // Its icons stand right over the plate's icons that it takes away, one a cell.
+  tile.SetIconsPerCell(LaidSize(m), m);
   _numberLineControls->HideAllExcept(difference);
   if (_refreshButton) _refreshButton->SetActive(true);
   _button2->SetTransparency();

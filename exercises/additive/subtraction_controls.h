@@ -33,6 +33,11 @@ class SubtractionControls final : public ExerciseControls {
 
   // Subtracted from the latest plate; a new minuend opens the exercise again.
   bool IsComplete() const override { return _plateUsed; }
+  // A minuend has been chosen (the latest one may have been subtracted from already).
+  bool MinuendChosen() const { return _button1Selected; }
+  // Once subtracted: whether tapping the difference's cell subtracts again from it (not after a
+  // tutorial, which leaves the cells without their taps, and not from nothing).
+  bool DifferenceGoesOn() const { return IsComplete() && !TutorialStarted() && lhsNumber - rhsNumber > 0; }
   // The plate laid for the latest minuend, or null.
   DragButton* Plate() const { return _button.Get(); }
 
@@ -57,6 +62,8 @@ class SubtractionControls final : public ExerciseControls {
 
  private:
   void RemoveCellListeners();
+  // The size of a tile laid over `cells` cells of the tile line.
+  platform::Vec2 LaidSize(int cells) const;
 
   platform::Ref<DragButton> _button;   // the latest plate
   platform::Ref<DragButton> _button2;  // the subtrahend tile

@@ -1,4 +1,5 @@
 // The screen "Subtraction" played as a child plays it.
+#include "exercises/additive/subtraction_controls.h"
 #include "tests/behaviour/additive/additive_support.h"
 
 namespace additive_test {
@@ -84,6 +85,97 @@ INSTANTIATE_TEST_SUITE_P(Cases, SubtractionPlay,
                          [](const auto& info) {
                            return std::to_string(info.param.n) + "_minus_" + std::to_string(info.param.m);
                          });
+
+// The middle of an icon's picture, in screen pixels.
+float IconX(const platform::Image& icon) { return icon.GetNode().WorldRect().Center().x; }
+float CellX(Screen& s, int cell) { return s.NumberLine().At(cell)->GetNode().WorldRect().Center().x; }
+
+// The plate counts its cells: one icon under each, the taken ones faded right under the tile's
+// own faded icons, so that the child sees one icon a cell, never two half over each other.
+TEST_P(SubtractionPlay, ThePlateShowsOneIconUnderEachCellAndTheTakenOnesUnderTheTilesOwn) {
+  const Difference d = GetParam();
+  Screen s("Subtraction");
+  s.WaitForSlideIn();
+  ChooseMinuend(s, d.n);
+  DragButton& plate = *Plates(s)[0];
+  ASSERT_EQ(static_cast<int>(plate._icons.size()), d.n);
+  for (int k = 0; k < d.n; ++k) EXPECT_NEAR(IconX(*plate._icons[k]), CellX(s, k + 1), 2.0f) << "icon " << k;
+  DragButton& tile = s.Tile(d.m);
+  s.DropOnField(tile);
+  s.Settle();
+  ASSERT_EQ(static_cast<int>(tile._icons.size()), d.m);
+  for (int k = 0; k < d.n; ++k) {
+    const platform::Image& icon = *plate._icons[k];
+    EXPECT_NEAR(IconX(icon), CellX(s, k + 1), 2.0f) << "icon " << k;
+    const bool taken = k >= d.n - d.m;
+    EXPECT_EQ(icon.GetColor().a < 0.5f, taken) << "icon " << k;
+    if (taken) {
+      const platform::Image& over = *tile._icons[k - (d.n - d.m)];
+      EXPECT_NEAR(IconX(over), IconX(icon), 1.0f) << "the tile's icon stands beside the plate's";
+      EXPECT_LT(over.GetColor().a, 0.5f);
+    }
+  }
+}
+
+struct HintCase {
+  const char* culture;
+  const char* tap;
+  const char* drag;
+  const char* goOn;
+  const char* done;
+};
+void PrintTo(const HintCase& c, std::ostream* os) { *os << c.culture; }
+class SubtractionHint : public ::testing::TestWithParam<HintCase> {};
+
+// The line under the number line says what to do now: tap, then drag, then, once subtracted, tap
+// the difference to go on; after a tutorial (whose last cell has no tap left) only "well done".
+TEST_P(SubtractionHint, FollowsTheSteps) {
+  const HintCase c = GetParam();
+  Screen s("Subtraction", AllTutorialsSeen(), c.culture);
+  s.WaitForSlideIn();
+  EXPECT_EQ(s.TextOf("TapHint"), c.tap);
+  ChooseMinuend(s, 9);
+  EXPECT_EQ(s.TextOf("TapHint"), c.drag);
+  s.DropOnField(s.Tile(4));
+  s.Settle();
+  EXPECT_EQ(s.TextOf("TapHint"), c.goOn);
+  ChooseMinuend(s, 5);
+  EXPECT_EQ(s.TextOf("TapHint"), c.drag);
+  s.DropOnField(s.Tile(5));
+  s.Settle();
+  // Nothing is left to take from.
+  EXPECT_EQ(s.TextOf("TapHint"), c.done);
+
+}
+
+// A tutorial leaves the difference's cell without its tap: the last word is only "well done".
+TEST_P(SubtractionHint, AfterATutorialTheLastWordIsWellDone) {
+  const HintCase c = GetParam();
+  Screen s("Subtraction", {}, c.culture);
+  s.WaitForSlideIn();
+  s.H().RunFrames(2);
+  game::Number* pointed = nullptr;
+  for (int i = 1; i < s.NumberLine().NumberCount() && !pointed; ++i)
+    if (s.Hand() && (s.NumberLine().At(i)->GetNode().WorldRect().Center() - s.Hand()->GetNode().WorldPosition()).Length() < 1.0f)
+      pointed = s.NumberLine().At(i);
+  ASSERT_NE(pointed, nullptr);
+  s.H().Tap(pointed->GetNode());
+  s.Settle();
+  EXPECT_EQ(s.TextOf("TapHint"), c.drag);
+  auto* controls = s.H().FindComponent<game::SubtractionControls>();
+  ASSERT_NE(controls->TutorialTile(), nullptr);
+  s.DropOnField(*controls->TutorialTile());
+  s.Settle();
+  EXPECT_EQ(s.TextOf("TapHint"), c.done);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, SubtractionHint,
+    ::testing::Values(HintCase{"en-US", "First tap a number on the line", "Now drag the number to take away",
+                               "Well done! Tap the bright number to go on", "Well done!"},
+                      HintCase{"tr-TR", "Önce çizgide bir sayıya dokun", "Şimdi çıkarılacak sayıyı sürükle",
+                               "Aferin! Devam etmek için parlayan sayıya dokun", "Aferin!"}),
+    [](const auto& info) { return std::string(info.param.culture[0] == 'e' ? "English" : "Turkish"); });
 
 TEST(Subtraction, ChoosingTwentyKeepsEveryTileUsable) {
   Screen s("Subtraction");

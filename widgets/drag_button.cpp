@@ -109,6 +109,10 @@ void DragButton::SetIconsAreaSize(Vec2 size) {
   const float side = std::min(area.x, area.y);
   const int n = Number();
   const float gap = n >= 2 ? (area.x - side * static_cast<float>(n)) / static_cast<float>(n - 1) : 0.0f;
+  TweenIconRow(gap, {side, side});
+}
+
+void DragButton::TweenIconRow(float gap, Vec2 iconSize) {
   if (_iconsAreaLayout) {
     Ref<platform::HorizontalLayoutGroup> layout = _iconsAreaLayout;
     platform::TweenFloat(
@@ -119,7 +123,7 @@ void DragButton::SetIconsAreaSize(Vec2 size) {
         gap, 0.5f);
   }
   for (const Ref<platform::Image>& icon : _icons)
-    if (icon) platform::TweenSize(icon->GetNode(), {side, side}, 0.5f);
+    if (icon) platform::TweenSize(icon->GetNode(), iconSize, 0.5f);
 }
 
 void DragButton::SetIconsPerCell(Vec2 size, int cells) {
@@ -133,18 +137,8 @@ void DragButton::SetIconsPerCell(Vec2 size, int cells) {
   const float box = std::max(1.0f, cell - 2.0f * inset);
   const float gap = cell - box;
   const float side = std::max(1.0f, std::min(area.y, box));
-  if (_iconsAreaLayout) {
-    Ref<platform::HorizontalLayoutGroup> layout = _iconsAreaLayout;
-    platform::TweenFloat(
-        _iconsAreaLayout->GetNode(), [layout] { return layout ? layout->Spacing() : 0.0f; },
-        [layout](float s) {
-          if (layout) layout->SetSpacing(s);
-        },
-        gap, 0.5f);
-  }
   // The picture keeps its aspect: it is drawn square in the middle of its box.
-  for (const Ref<platform::Image>& icon : _icons)
-    if (icon) platform::TweenSize(icon->GetNode(), {box, side}, 0.5f);
+  TweenIconRow(gap, {box, side});
 }
 
 void DragButton::SetTransparency() {

@@ -127,6 +127,8 @@ class DragButton final : public platform::Component,
 
  private:
   void RaiseDropped();
+  // Tweens the row's spacing to `gap` and every icon to `iconSize` over 0.5 s.
+  void TweenIconRow(float gap, platform::Vec2 iconSize);
 
   const platform::Sprite* _currentIcon = nullptr;
   platform::Vec2 _originalPosition{};

@@ -207,6 +207,18 @@ Text& ExerciseLayout::AddCaption(Node& parent, std::string name, const Place& pl
   return text;
 }
 
+Text& ExerciseLayout::AddStepHint(Node& parent, std::string name, const Place& place,
+                                  std::vector<StepHint::Words> steps, std::function<int()> step, float fontSize) {
+  const Wording first = steps.empty() ? Wording{} : Wording{steps.front().turkish, steps.front().english};
+  Text& text = AddCaption(parent, std::move(name), place, first, fontSize);
+  text.SetColor(theme::kInkSoft.WithAlpha(0.75f));
+  StepHint& hint = text.GetNode().AddComponent<StepHint>();
+  hint._label = text.GetNode().GetComponent<LocalizedText>();
+  hint._steps = std::move(steps);
+  hint._step = std::move(step);
+  return text;
+}
+
 Button& ExerciseLayout::AddExitButton(Node& parent) {
   using namespace exercise_layout;
   _exit = &ui::MakeButton(parent, "ExitButton", Place::At({0, 1}, {110, -100}, {kButtonSize, kButtonSize}), "button_exit");

@@ -17,6 +17,7 @@
 //
 // Positions are reference units (1920 × 1080, origin bottom-left, y up).
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/step_hint.h"
 #include "screens/ui_kit.h"
 
 namespace game {
@@ -139,6 +141,10 @@ class ExerciseLayout {
   // A caption that follows the game's language.
   platform::Text& AddCaption(platform::Node& parent, std::string name, const ui::Place& place, const Wording& wording,
                              float fontSize = 52.0f);
+  // A caption that says what to do now: `steps` holds one wording a step, and `step` (read every
+  // frame) which of them shows. Drawn in the soft ink of hints.
+  platform::Text& AddStepHint(platform::Node& parent, std::string name, const ui::Place& place,
+                              std::vector<StepHint::Words> steps, std::function<int()> step, float fontSize);
 
   // The three buttons of every exercise screen, with the art button_exit, button_refresh and
   // button_tutorial: exit top left; tutorial and refresh top right.

@@ -1,10 +1,7 @@
 // The screen "Subtraction": tap a cell to choose the number to take away from, then drag a tile.
 #include "exercises/additive/subtraction_controls.h"
-#include "presentation/localized_text.h"
-#include "presentation/step_hint.h"
 #include "screens/exercise_layout.h"
 #include "screens/screen_builders.h"
-#include "screens/theme.h"
 #include "screens/templates/templates.h"
 #include "widgets/drag_button.h"
 
@@ -17,12 +14,6 @@ void BuildSubtraction(platform::World& world) {
   options.equation = {Slot("Lhs"), Sign("−"), Slot("Rhs"), Sign("="), Slot("Result")};
   options.fieldHint = {"Sayıyı buraya sürükle", "Drag a number here"};
   StandardExercise parts = BuildStandardExercise(layout, options);
-  // Here the first move is a tap on the line, not a drag: say so right under the line, and then
-  // what comes next.
-  platform::Text& tapHint = layout.AddCaption(*parts.board, "TapHint", ui::Place::At({0.5f, 0}, {0, 505}, {1200, 70}),
-                                              {"Önce çizgide bir sayıya dokun", "First tap a number on the line"}, 44.0f);
-  tapHint.SetColor(theme::kInkSoft.WithAlpha(0.75f));
-
   // The field gives room to the zero tile, which stands beside the stack.
   DropFieldParts field = parts.fields[0];
   const platform::Vec2 fieldSize{620, 330};
@@ -40,18 +31,20 @@ void BuildSubtraction(platform::World& world) {
   controls._zeroButton = zero;
   layout.Configure(controls);
 
-  StepHint& hint = tapHint.GetNode().AddComponent<StepHint>();
-  hint._label = tapHint.GetNode().GetComponent<LocalizedText>();
-  hint._steps = {{"Önce çizgide bir sayıya dokun", "First tap a number on the line"},
-                 {"Şimdi çıkarılacak sayıyı sürükle", "Now drag the number to take away"},
-                 {"Aferin! Devam etmek için parlayan sayıya dokun", "Well done! Tap the bright number to go on"},
-                 {"Aferin!", "Well done!"}};
+  // Here the first move is a tap on the line, not a drag: say so right under the line, and then
+  // what comes next.
   platform::Ref<SubtractionControls> ref(&controls);
-  hint._step = [ref] {
-    if (!ref || !ref->MinuendChosen()) return 0;
-    if (!ref->IsComplete()) return 1;
-    return ref->DifferenceGoesOn() ? 2 : 3;
-  };
+  layout.AddStepHint(*parts.board, "TapHint", ui::Place::At({0.5f, 0}, {0, 505}, {1200, 70}),
+                     {{"Önce çizgide bir sayıya dokun", "First tap a number on the line"},
+                      {"Şimdi çıkarılacak sayıyı sürükle", "Now drag the number to take away"},
+                      {"Aferin! Devam etmek için parlayan sayıya dokun", "Well done! Tap the bright number to go on"},
+                      {"Aferin!", "Well done!"}},
+                     [ref] {
+                       if (!ref || !ref->MinuendChosen()) return 0;
+                       if (!ref->IsComplete()) return 1;
+                       return ref->DifferenceGoesOn() ? 2 : 3;
+                     },
+                     44.0f);
 }
 
 }  // namespace game

@@ -54,6 +54,69 @@ bool RythmicalControlsv2::IsForward(const DragButton& tile) const {
   return dx >= 0.0f;
 }
 
+void RythmicalControlsv2::DragButton_DragStarted(DragButton& tile, const platform::PointerEventData& data) {
+  DecadeChoiceControls::DragButton_DragStarted(tile, data);
+  if (!_numberLineControls || !_numberLineControls->_viewPort || !_startingNumber) return;
+  const Number* count = _numberLineControls->At(_currentCount);
+  if (!count) return;
+  const platform::Rect cell = count->GetNode().WorldRect();
+  const platform::Rect window = _numberLineControls->_viewPort->WorldRect();
+  if (cell.x >= window.x && cell.XMax() <= window.XMax()) return;
+  // The count's cell in the middle of the view.
+  _numberLineControls->ScrollToNumber(_currentCount + _numberLineControls->VisibleNumberCount() / 2);
+}
+
+void RythmicalControlsv2::Update() { ShowJumpPreview(); }
+
+void RythmicalControlsv2::ShowJumpPreview() {
+  const DragButton* tile = _selectedDragButton.Get();
+  // Only a tile held over the field would jump if let go.
+  const bool overField = tile && _fieldInteractable &&
+                         tile->GetNode().WorldRect().Overlaps(_fieldInteractable->WorldRect());
+  const bool dragging = overField && tile->Dragging() && _startingNumber && !_over && tile->Number() > 0;
+  const bool forward = dragging && IsForward(*tile);
+  int landing = -1;
+  if (dragging) {
+    landing = forward ? _currentCount + tile->Number() : _currentCount - tile->Number();
+    // A jump off the line would be sent back: there is nowhere to point.
+    if (landing < 0 || landing > kLastCell) landing = -1;
+  }
+  if (landing != _previewCell) {
+    if (_numberLineControls && _previewCell >= 0 && _previewCell < _numberLineControls->NumberCount())
+      if (Number* cell = _numberLineControls->At(_previewCell)) cell->Highlight(false);
+    _previewCell = landing;
+    if (_numberLineControls && landing >= 0 && landing < _numberLineControls->NumberCount())
+      if (Number* cell = _numberLineControls->At(landing)) cell->Highlight(true);
+  }
+  ShowGuide(dragging ? tile : nullptr, forward);
+}
+
+void RythmicalControlsv2::ShowGuide(const DragButton* dragged, bool forward) {
+  if (!_jumpGuide) return;
+  if (_jumpGuide->ActiveSelf() != (dragged != nullptr)) _jumpGuide->SetActive(dragged != nullptr);
+  if (_fieldHint && _fieldHint->ActiveSelf() != (dragged == nullptr)) _fieldHint->SetActive(dragged == nullptr);
+  if (!dragged || !_numberLineControls) return;
+  const Number* count = _numberLineControls->At(_currentCount);
+  const platform::Node* field = _jumpGuide->Parent();
+  if (!count || !field) return;
+  // The mark stands under the count's cell, kept on the field.
+  const platform::Rect area = field->WorldRect();
+  float x = count->GetNode().WorldRect().Center().x;
+  if (x < area.x) x = area.x;
+  if (x > area.XMax()) x = area.XMax();
+  _jumpGuide->SetWorldPosition({x, _jumpGuide->WorldPosition().y});
+  const std::string n = std::to_string(dragged->Number());
+  // The way the tile would jump reads at full strength, the other way faintly.
+  if (_backText) {
+    _backText->SetText("\u2190 " + n);
+    _backText->SetColor(_backText->GetColor().WithAlpha(forward ? 0.25f : 1.0f));
+  }
+  if (_forwardText) {
+    _forwardText->SetText(n + " \u2192");
+    _forwardText->SetColor(_forwardText->GetColor().WithAlpha(forward ? 1.0f : 0.25f));
+  }
+}
+
 void RythmicalControlsv2::OnHit(DragButton& tile) {
   const int n = tile.Number();
   const int next = IsForward(tile) ? _currentCount + n : _currentCount - n;
@@ -74,7 +137,10 @@ void RythmicalControlsv2::OnNumberDropped(DragButton& tile) {
   FreezeStack();
   const bool forward = IsForward(tile);
   const int s = _currentCount;
-  const int startCell = forward ? s + 1 : s - n;
+  // A jump covers the cells between the count it leaves and the count it reaches, after the
+  // smaller one: forward s + 1 .. s + n, back s − n + 1 .. s. Going back and then forward by the
+  // same tile lays the second bar right over the first.
+  const int startCell = forward ? s + 1 : s - n + 1;
   const int count = forward ? s + n : s - n;
   _currentCount = count;
   Narrator::SayOperand(count);

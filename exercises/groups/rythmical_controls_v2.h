@@ -19,6 +19,18 @@ class RythmicalControlsv2 final : public DecadeChoiceControls {
 
   RythmicalControlsv2() : DecadeChoiceControls(101) {}
 
+  // --- configuration (written by the screen builder only) ---
+  // Shown on the field while a tile is dragged: a mark under the count's cell with the jump back
+  // ("← n") on its left and the jump forward ("n →") on its right, the side under the tile bright.
+  platform::Ref<platform::Node> _jumpGuide;
+  platform::Ref<platform::Text> _backText;
+  platform::Ref<platform::Text> _forwardText;
+  platform::Ref<platform::Node> _fieldHint;  // the field's own words, hidden while the guide shows
+
+  // A drag begins: the count's cell is brought into view if the child has scrolled it away, so
+  // that the side of it where the tile is dropped can be seen.
+  void DragButton_DragStarted(DragButton& tile, const platform::PointerEventData& data) override;
+
   void NumberSelection(int number) override;
   // Lays an accepted tile as a jump forward or back from the count reached.
   void OnNumberDropped(DragButton& tile);
@@ -26,6 +38,9 @@ class RythmicalControlsv2 final : public DecadeChoiceControls {
   // --- what the screen shows about itself ---
   // The count reached by the jumps laid so far (the starting number before the first).
   int CurrentCount() const { return _currentCount; }
+  // The cell where the tile being dragged would land if it were dropped now, over the field (-1:
+  // none).
+  int PreviewCell() const { return _previewCell; }
   Number* StartingNumber() const { return _startingNumber.Get(); }
   bool IsComplete() const override { return _over; }
   Exercise NarratedExercise() const override { return Exercise::CountingFromStart; }
@@ -47,12 +62,18 @@ class RythmicalControlsv2 final : public DecadeChoiceControls {
  private:
   // A drop at or right of the count's cell counts forward, one left of it counts back.
   bool IsForward(const DragButton& tile) const;
+  // While a tile is dragged: the cell it would land on pulses, and the guide on the field shows
+  // which way it would jump.
+  void Update() override;
+  void ShowJumpPreview();
+  void ShowGuide(const DragButton* dragged, bool forward);
   // The jump's tile has slid into place: the stack comes back unless counting is over.
   void OnJumpPlaced(DragButton* tile, int currentCount, int n, bool forward);
 
   platform::Ref<Number> _startingNumber;
   int _currentCount = 0;
   bool _over = false;
+  int _previewCell = -1;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // The screen "Rythmical" with each of its three counting exercises.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "exercises/groups/rhytmical_controls_v2.h"
@@ -180,10 +181,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         JumpCase{"forward from 23", 23, 4, {true, true, true, true}, {27, 31, 35, 39},
                  {{24, 4}, {28, 4}, {32, 4}, {36, 4}}, false},
+        // A jump back covers the cells it leaves behind, after the count it reaches.
         JumpCase{"back from 23 to 3", 23, 4, {false, false, false, false, false}, {19, 15, 11, 7, 3},
-                 {{19, 4}, {15, 4}, {11, 4}, {7, 4}, {3, 4}}, true},
+                 {{20, 4}, {16, 4}, {12, 4}, {8, 4}, {4, 4}}, true},
         JumpCase{"95 and 5 reach 100", 95, 5, {true}, {100}, {{96, 5}}, true},
-        JumpCase{"one forward then one back", 23, 4, {true, false}, {27, 23}, {{24, 4}, {23, 4}}, false}),
+        // Going back the way it came lays the bar right over the last one: no bar stands one cell off.
+        JumpCase{"one forward then one back", 23, 4, {true, false}, {27, 23}, {{24, 4}, {24, 4}}, false},
+        JumpCase{"back six then forward six", 30, 6, {false, true}, {24, 30}, {{25, 6}, {25, 6}}, false}),
     [](const ::testing::TestParamInfo<JumpCase>& info) {
       std::string n = info.param.name;
       for (char& ch : n)
@@ -213,8 +217,111 @@ TEST(CountingFromStart, ATileDroppedRightAboveTheCountCountsForward) {
   ASSERT_EQ(game.Count(), 49);
   s.DropAt(s.Tile(3), {s.Cell(49)->GetNode().WorldPosition().x - 40.0f, s.FieldCenter().y}, 1.2f);
   EXPECT_EQ(game.Count(), 46);
-  EXPECT_EQ(s.LaidRuns(101).back(), (Span{46, 3}));
+  EXPECT_EQ(s.LaidRuns(101).back(), (Span{47, 3}));
 }
+
+// Which way a jump will go is shown while the tile is still held: the cell it would land on pulses
+// and the guide under the count's cell reads the way, and both follow the tile across the count.
+TEST(CountingFromStart, TheWayOfAJumpShowsBeforeTheTileIsDropped) {
+  CountingFromStart game(43);
+  Screen& s = game.s;
+  auto& controls = s.Controls<game::RythmicalControlsv2>();
+  game::DragButton& tile = s.Tile(4);
+  const float countX = s.Cell(43)->GetNode().WorldRect().Center().x;
+  const float fieldY = s.FieldCenter().y;
+  EXPECT_FALSE(s.Active("JumpGuide"));
+  s.H().PointerDown(GameHarness::CenterOf(tile.GetNode()));
+  s.H().RunFrames(1);
+  auto holdAt = [&](float x) {
+    for (int i = 0; i < 6; ++i) {
+      s.H().PointerMove({x, fieldY});
+      s.H().RunFrames(1);
+    }
+  };
+  auto alpha = [&](const char* name) { return s.Find(name)->GetComponent<platform::Text>()->GetColor().a; };
+  // Held away from the field, the tile would only fly back: nothing is shown.
+  for (int i = 0; i < 6; ++i) {
+    s.H().PointerMove({countX + 150.0f, 1000.0f});
+    s.H().RunFrames(1);
+  }
+  EXPECT_EQ(controls.PreviewCell(), -1);
+  EXPECT_FALSE(s.Active("JumpGuide"));
+  holdAt(countX + 150.0f);
+  EXPECT_FALSE(s.Find("Field")->FindDescendant("Hint")->ActiveSelf()) << "the field's words make room";
+  EXPECT_EQ(controls.PreviewCell(), 47);
+  EXPECT_TRUE(s.Cell(47)->Highlight());
+  EXPECT_TRUE(s.Active("JumpGuide"));
+  EXPECT_NEAR(s.Find("JumpGuide")->WorldRect().Center().x, countX, 1.0f);
+  EXPECT_EQ(s.Text("ForwardJump"), "4 \u2192");
+  EXPECT_EQ(s.Text("BackJump"), "\u2190 4");
+  EXPECT_GT(alpha("ForwardJump"), 0.99f);
+  EXPECT_LT(alpha("BackJump"), 0.5f);
+  holdAt(countX - 150.0f);
+  EXPECT_EQ(controls.PreviewCell(), 39);
+  EXPECT_TRUE(s.Cell(39)->Highlight());
+  EXPECT_FALSE(s.Cell(47)->Highlight());
+  EXPECT_GT(alpha("BackJump"), 0.99f);
+  EXPECT_LT(alpha("ForwardJump"), 0.5f);
+  // Let go there: the jump goes the way it showed, and the preview is gone.
+  s.H().PointerUp({countX - 150.0f, fieldY});
+  s.H().RunSeconds(1.2f);
+  EXPECT_EQ(game.Count(), 39);
+  EXPECT_EQ(controls.PreviewCell(), -1);
+  EXPECT_FALSE(s.Cell(39)->Highlight());
+  EXPECT_FALSE(s.Active("JumpGuide"));
+}
+
+// A count the child has scrolled out of view comes back into view as a drag begins, so that its
+// two sides can be told apart.
+TEST(CountingFromStart, TheCountComesBackIntoViewWhenADragBegins) {
+  CountingFromStart game(23);
+  Screen& s = game.s;
+  for (int i = 0; i < 15; ++i) s.TapNode("RightArrow");
+  s.H().RunSeconds(0.6f);
+  const std::vector<int> away = s.CellsInView();
+  ASSERT_EQ(std::find(away.begin(), away.end(), 23), away.end());
+  s.H().PointerDown(GameHarness::CenterOf(s.Tile(3).GetNode()));
+  s.H().RunFrames(1);
+  s.H().PointerMove(s.FieldCenter());
+  s.H().RunSeconds(0.6f);
+  const std::vector<int> seen = s.CellsInView();
+  EXPECT_NE(std::find(seen.begin(), seen.end(), 23), seen.end());
+  s.H().PointerUp(s.FieldCenter());
+  s.H().RunSeconds(0.2f);
+}
+
+struct CountingHintCase {
+  const char* culture;
+  std::vector<std::string> steps;  // decade, start, drag, done
+};
+void PrintTo(const CountingHintCase& c, std::ostream* os) { *os << c.culture; }
+class CountingHint : public ::testing::TestWithParam<CountingHintCase> {};
+
+TEST_P(CountingHint, SaysWhatToDoAtEachStep) {
+  const CountingHintCase c = GetParam();
+  GameHarness::Options options = Rhythm("range");
+  options.culture = c.culture;
+  Screen s("Rythmical", options);
+  EXPECT_EQ(s.Text("StepHint"), c.steps[0]);
+  s.TapCell(100);
+  EXPECT_EQ(s.Text("StepHint"), c.steps[1]);
+  s.TapCell(95);
+  EXPECT_EQ(s.Text("StepHint"), c.steps[2]);
+  s.DropAt(s.Tile(5), {s.Cell(95)->GetNode().WorldPosition().x + 200.0f, s.FieldCenter().y}, 1.2f);
+  EXPECT_EQ(s.Text("StepHint"), c.steps[3]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, CountingHint,
+    ::testing::Values(CountingHintCase{"en-US",
+                                       {"First tap a ten", "Now tap the number to start from",
+                                        "Drag a number: drop it right to count on, left to count back", "Well done!"}},
+                      CountingHintCase{"tr-TR",
+                                       {"Önce bir onluğa dokun", "Şimdi başlayacağın sayıya dokun",
+                                        "Bir sayı sürükle: sağa bırak, ileri say; sola bırak, geri say", "Aferin!"}}),
+    [](const ::testing::TestParamInfo<CountingHintCase>& info) {
+      return std::string(info.param.culture[0] == 'e' ? "English" : "Turkish");
+    });
 
 struct OffLineCase {
   int start;

@@ -25,14 +25,16 @@ void RemainderControls::NumberSelection(int m) {
   const int first = FirstLabel();
   _lineLength = m + 1 - first;
   if (m > 0 && _numberStack) _numberStack->HideAllAfter(m - 1);
-  // Every cell in view up to 30 cells (10 at the least), then 30. The scale is taken from the
-  // line's cells, not from m: a line from 0 has one cell more than m, which would stand cut off at
-  // the right edge, and with it the number chosen and the first group.
-  float scale = 10.0f / static_cast<float>(_lineLength > 0 ? _lineLength : 1);
-  if (scale < 0.33333334f)
-    scale = 0.33333334f;
-  else if (scale > 1.0f)
-    scale = 1.0f;
+  // 10 cells in view up to 10, m cells up to 30, then 30; a number of 0 keeps scale 1. A line from
+  // 0 has one cell more than m: the view is brought to the number chosen below.
+  float scale = 1.0f;
+  if (m > 0) {
+    scale = 10.0f / static_cast<float>(m);
+    if (scale < 0.33333334f)
+      scale = 0.33333334f;
+    else if (scale > 1.0f)
+      scale = 1.0f;
+  }
   float width = 0.0f;
   if (_numberLineControls)
     width = _numberLineControls->SetNumbers(false, platform::Color::White(), scale,
@@ -89,8 +91,13 @@ void RemainderControls::OnNumberDropped(DragButton& tile) {
   NarrateGroup();
   if (_numberLineControls) {
     const int v = _numberLineControls->VisibleNumberCount();
-    const int target = lhsNumber + (v / rhsNumber - placedButtonCount - 1) * rhsNumber;
-    // Aimed at the cell after the target's label, so that the group just laid ends inside the view.
+    int target = lhsNumber + (v / rhsNumber - placedButtonCount - 1) * rhsNumber;
+    // The view follows the groups leftwards, one group ahead while two fit in it. Where only one
+    // fits (a group more than half the view) that would leave the group just laid out of sight:
+    // the view then ends with it.
+    const int groupEnd = reminderNumber + rhsNumber * (resultNumber - k);
+    if (target < groupEnd) target = groupEnd;
+    // Aimed at the cell after the target's label, so that the target ends inside the view.
     _numberLineControls->ScrollToNumber(target + 1 - FirstLabel());
   }
   if (placedButtonCount >= resultNumber) ShowCompletion();

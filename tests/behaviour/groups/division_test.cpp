@@ -194,12 +194,26 @@ INSTANTIATE_TEST_SUITE_P(Screens, LongExercise,
                                            LongCase{"Remainder", "remainder", 90, 100, 1}),
                          [](const ::testing::TestParamInfo<LongCase>& info) { return std::string(info.param.name); });
 
-TEST(Division, AShortLineShowsEveryCellTheGroupEndingOnTheLastIncluded) {
+TEST(Division, AGroupEndingOnTheLastCellOfAShortLineIsInView) {
   Screen s("Division");
   ChooseDividend(s, 10, 10);
   s.Drop(s.Tile(5));
   EXPECT_EQ(s.LaidRuns(11).front(), (Span{6, 5}));
-  EXPECT_EQ(s.CellsInView(), Range(0, 10));
+  EXPECT_EQ(s.CellsInView(), Range(1, 10));
+}
+
+// A dividend from 10 to 30 puts m of its m + 1 cells in view: the view goes to the dividend's end,
+// where the first groups lie, and back to the start for the last group and the remainder.
+TEST(Division, ADividendOfTwentyThreeIsInViewWithItsFirstGroupAndTheRemainderWithTheLast) {
+  Screen s("Division");
+  ChooseDividend(s, 30, 23);
+  EXPECT_EQ(s.NumberLine().VisibleNumberCount(), 23);
+  EXPECT_EQ(s.CellsInView(), Range(1, 23));
+  s.DropRepeatedly(5, 3);
+  EXPECT_EQ(s.CellsInView(), Range(1, 23));
+  s.Drop(s.Tile(5));
+  EXPECT_EQ(s.CellsInView(), Range(0, 22));
+  EXPECT_EQ(s.FullCells(), Range(0, 3));
 }
 
 // Choosing the number rebuilds the line where the decade choice left it: the new line is not sent

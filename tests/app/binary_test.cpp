@@ -4,91 +4,30 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/app/run_binary.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Exit code of a child whose preparation (`inChild`) could not be made: the test is skipped.
-constexpr int kCannotPrepare = 77;
-
-// Runs the binary with the arguments; no display and no sound card are needed. `inChild` runs in
-// the child before the binary starts (false: it could not prepare what the run needs).
-RunResult RunGame(const std::vector<std::string>& args, const char* audioDriver = "dummy",
-                  const char* binary = NUMBERPATH_BINARY, const std::function<bool()>& inChild = {}) {
-  static int counter = 0;
-  fs::path dir = fs::path(testing::TempDir()) / ("numberpath-run-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-  fs::create_directories(dir);
-  fs::path outPath = dir / "out.txt", errPath = dir / "err.txt";
-  pid_t pid = fork();
-  if (pid == 0) {
-    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, 1);
-    dup2(err, 2);
-    setenv("SDL_AUDIODRIVER", audioDriver, 1);
-    // The window runs on SDL's display-less driver here; screenshots pick it by themselves.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    // The pictures are kept for this run alone, never in the user's cache.
-    setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
-    if (inChild && !inChild()) _exit(kCannotPrepare);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(binary));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(binary, argv.data());
-    _exit(127);
-  }
-  RunResult r;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.out = ReadFile(outPath);
-  r.err = ReadFile(errPath);
-  return r;
-}
-
-int LineCount(const std::string& text) {
-  int lines = 0;
-  for (char c : text) lines += c == '\n';
-  return lines;
-}
-
-fs::path TempFolder(const std::string& name) {
-  fs::path dir = fs::path(testing::TempDir()) / ("numberpath-" + name + "-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+using numberpath_test::kCannotPrepare;
+using numberpath_test::LineCount;
+using numberpath_test::ReadFile;
+using numberpath_test::RunGame;
+using numberpath_test::RunResult;
+using numberpath_test::TempFolder;
 
 struct Picture {
   int width = 0, height = 0;
@@ -398,7 +337,7 @@ TEST_P(BinaryDataFolder, ThatCannotBeWrittenPlaysWithSettingsInMemoryAndSaysSoFi
   std::function<bool()> inChild;
   if (GetParam().inChild) inChild = [&] { return GetParam().inChild(scratch); };
   RunResult r = RunGame({"--screenshot", (scratch / "shot.png").string(), "--data-dir", dataDir}, "dummy",
-                        NUMBERPATH_BINARY, inChild);
+                        NUMBERPATH_BINARY, {}, inChild);
   if (r.exitCode == kCannotPrepare) GTEST_SKIP() << "a read-only bind mount cannot be made here (no mount namespace)";
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const std::string first = r.err.substr(0, r.err.find('\n'));

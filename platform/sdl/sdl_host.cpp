@@ -9,6 +9,7 @@
 
 #include "platform/log.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/sdl_desktop.h"
 #include "platform/world.h"
 
 namespace platform::sdl {
@@ -50,8 +51,11 @@ std::string SdlHost::Start(const HostOptions& options) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (_options.width <= 0 || _options.height <= 0) _options.width = 1920, _options.height = 1080;
   }
+  // A window nobody can see is refused: the game would play on with no way to quit it.
+  if (std::string none = options.offscreen ? "" : NoDisplayToOpen(); !none.empty()) return none;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("video did not start (") + SDL_GetError() + ")";
   _videoStarted = true;
+  if (std::string hidden = options.offscreen ? "" : HiddenDisplayChosen(); !hidden.empty()) return hidden;
   // A screenshot composited in memory needs no window; one drawn with textures a hidden one.
   if (options.offscreen && options.renderer != RendererChoice::Gpu) {
     UpdateSizes();

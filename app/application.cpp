@@ -8,20 +8,19 @@
 #include <system_error>
 
 #include "app/data_folder.h"
+#include "app/package_info.h"
 #include "platform/format.h"
 #include "platform/log.h"
 #include "platform/sdl/cache_folder.h"
+#include "platform/sdl/sdl_desktop.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_install_layout.h"
 #include "platform/sdl/sdl_platform_facts.h"
 #include "platform/sdl/sdl_speech_output.h"
 #include "platform/settings_store.h"
 #include "platform/sprite.h"
 #include "platform/world.h"
 #include "screens/screen_builders.h"
-
-#ifndef NUMBERPATH_ASSETS_DIR
-#define NUMBERPATH_ASSETS_DIR "assets"
-#endif
 
 namespace game {
 
@@ -47,7 +46,7 @@ platform::sdl::HostOptions HostOptionsFor(const CommandLineOptions& options) {
   host.width = options.windowWidth;
   host.height = options.windowHeight;
   host.fullscreen = options.fullscreen;
-  host.title = "Number Path - Sayı Yolu";
+  host.title = std::string("Number Path - Sayı Yolu ") + kVersion;
   platform::sdl::ParseRendererChoice(options.renderer, host.renderer);
   return host;
 }
@@ -81,16 +80,23 @@ void Application::OpenSettings(const DataFolder& data) {
 
 int Application::Init(const CommandLineOptions& options) {
   _options = options;
+  // Without its pictures the game does not start, and touches no folder of the user's.
+  const platform::sdl::AssetSearch found = platform::sdl::FindAssetFolder({kInstalledAssets, kBuildAssets});
+  if (found.folder.empty()) {
+    std::fprintf(stderr, "numberpath: %s\n", found.Failure().c_str());
+    return 1;
+  }
+  const std::string& assets = found.folder;
   // Said before anything else, so that it is the first line a parent sees.
   const DataFolder data =
       PrepareDataFolder(options.dataDir, options.dataDir ? std::string() : platform::sdl::PreferencesFolder());
   if (!data.warning.empty()) std::fprintf(stderr, "warning: %s\n", data.warning.c_str());
   const bool screenshot = !options.screenshot.empty();
+  if (!screenshot) platform::sdl::NameWindowsAfter(kDesktopId);
   if (std::string error = _host->Start(HostOptionsFor(options)); !error.empty()) {
     std::fprintf(stderr, "numberpath: %s\n", error.c_str());
     return 1;
   }
-  const std::string assets = platform::sdl::FindAssetFolder(NUMBERPATH_ASSETS_DIR);
   platform::SetAssetDirectory(assets);
   // A still picture needs no voice; a window gets one, which opens its library only to speak.
   if (!screenshot) _speech = std::make_unique<platform::sdl::SdlSpeechOutput>(_host->Audio());
@@ -111,11 +117,7 @@ int Application::Init(const CommandLineOptions& options) {
   };
   _host->SetLog(&log);
   if (_speech) _speech->SetLog(&log);
-  std::error_code ec;
-  if (!std::filesystem::is_directory(assets, ec))
-    log.Warning("Asset folder '" + assets + "' is missing: pictures and text are not drawn");
-  else
-    _host->Font().Open(assets, &log);
+  _host->Font().Open(platform::sdl::FindFontFolder(assets), &log);
   _host->StartRenderer();
   _world->SetScreenSize(_host->PixelSize());
   log.Info("Drawn by " + _host->RendererName() + ", culture " + _world->CultureName());

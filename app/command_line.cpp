@@ -130,6 +130,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string_view>& args) {
     std::string_view v;
     if (name == "--help" || name == "-h") {
       if (!flag(o.help)) return Fail("--help takes no value");
+    } else if (name == "--version") {
+      if (!flag(o.version)) return Fail("--version takes no value");
     } else if (name == "--fullscreen") {
       if (!flag(o.fullscreen)) return Fail("--fullscreen takes no value");
     } else if (name == "--exit-after-first-frame") {
@@ -238,6 +240,7 @@ std::string CommandLineHelp() {
       "                        with --screenshot, Startup shows the start-up screen)\n"
       "  --after SECONDS       with --screenshot: seconds of game time on that screen (default 1)\n"
       "  --help                show this text and quit\n"
+      "  --version             print the version and quit\n"
       "\n"
       "For measuring and debugging:\n"
       "  --exit-after-first-frame  quit once the main menu has been presented\n"

@@ -15,6 +15,7 @@ inline constexpr std::string_view kStartupScreenName = "Startup";
 
 struct CommandLineOptions {
   bool help = false;
+  bool version = false;                // print the version and quit
   std::optional<std::string> culture;  // overrides the device's preferred locale
   std::optional<std::string> dataDir;  // overrides the platform's preferences folder
   std::string rhythm = "skip";         // skip | range | remainder

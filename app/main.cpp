@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/package_info.h"
 
 int main(int argc, char** argv) {
   game::CommandLineResult parsed = game::ParseCommandLine(argc, argv);
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
   }
   if (parsed.options.help) {
     std::fputs(game::CommandLineHelp().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::printf("numberpath %s\n", game::kVersion);
     return 0;
   }
   game::Application app;

@@ -26,7 +26,6 @@
 #include "bench/game_scenes.h"
 #include "platform/draw_list.h"
 #include "platform/sdl/sdl_host.h"
-#include "platform/sdl/sdl_platform_facts.h"
 #include "platform/sprite.h"
 #include "platform/world.h"
 #include "screens/screen_builders.h"
@@ -80,7 +79,7 @@ struct SdlGame {
       std::fprintf(stderr, "SDL did not start: %s\n", why.c_str());
       return;
     }
-    const std::string assets = platform::sdl::FindAssetFolder(NUMBERPATH_ASSETS_DIR);
+    const std::string assets = NUMBERPATH_ASSETS_DIR;  // the build folder's copy
     platform::SetAssetDirectory(assets);
     platform::WorldServices services;
     services.audio = &host.Audio();

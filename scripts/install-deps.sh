@@ -6,6 +6,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpixman-1-dev fonts-sil-andika
+          librsvg2-bin desktop-file-utils appstream
           libespeak-ng-dev espeak-ng-data libegl1 libegl-mesa0 libgles2 libgl1-mesa-dri)
 for arg in "$@"; do
   case $arg in

@@ -2,9 +2,6 @@
 
 #include <SDL.h>
 
-#include <filesystem>
-#include <system_error>
-
 namespace platform::sdl {
 
 std::string CultureName(std::string_view language, std::string_view country) {
@@ -35,24 +32,6 @@ std::string PreferencesFolder() {
   std::string folder = path;
   SDL_free(path);
   return folder;
-}
-
-std::string FindAssetFolder(const std::string& compiledDefault) {
-  char* base = SDL_GetBasePath();
-  if (base) {
-    std::filesystem::path candidate = std::filesystem::path(base) / ".." / "assets";
-    SDL_free(base);
-    std::error_code ec;
-    if (std::filesystem::exists(candidate / "Andika-Regular.ttf", ec)) {
-      return std::filesystem::weakly_canonical(candidate, ec).string();
-    }
-    // Any SVG at all marks the folder as ours.
-    if (std::filesystem::is_directory(candidate, ec)) {
-      for (auto& entry : std::filesystem::directory_iterator(candidate, ec))
-        if (entry.path().extension() == ".svg") return std::filesystem::weakly_canonical(candidate, ec).string();
-    }
-  }
-  return compiledDefault;
 }
 
 }  // namespace platform::sdl

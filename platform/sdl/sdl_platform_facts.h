@@ -1,6 +1,6 @@
 #pragma once
 // What the SDL backend learns about the device: the culture from the preferred locales, the
-// preferences folder, the asset folder next to the executable.
+// preferences folder.
 
 #include <string>
 #include <string_view>
@@ -14,8 +14,5 @@ std::string CultureName(std::string_view language, std::string_view country);
 std::string PreferredCulture(const std::string& fallback = "en-US");
 // The platform's preferences folder for the game (created by SDL), or "" when there is none.
 std::string PreferencesFolder();
-// The asset folder: `<executable folder>/../assets` when it holds the pictures or the font, else
-// `compiledDefault`.
-std::string FindAssetFolder(const std::string& compiledDefault);
 
 }  // namespace platform::sdl

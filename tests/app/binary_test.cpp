@@ -236,8 +236,8 @@ TEST(Binary, WithoutAnAudioDeviceTheGamePlaysSilentlyWithOneWarning) {
   EXPECT_NE(r.err.find("warning: Sound is off"), std::string::npos) << r.err;
 }
 
-// An installed copy: the binary in <root>/bin with its assets in <root>/assets, the font left out
-// or the pictures left out.
+// A copy laid out as the build folder is: the binary in <root>/bin with its assets in
+// <root>/assets, the font left out (and none among the system's fonts) or the pictures left out.
 TEST(Binary, AMissingFontOrMissingPicturesNeverStopTheGame) {
   for (bool withFont : {false, true}) {
     fs::path root = TempFolder(withFont ? "no-pictures" : "no-font");
@@ -250,7 +250,9 @@ TEST(Binary, AMissingFontOrMissingPicturesNeverStopTheGame) {
     }
     fs::path png = root / "shot.png";
     std::string binary = (root / "bin" / "numberpath").string();
-    RunResult r = RunGame({"--screenshot", png.string(), "--data-dir", root.string()}, "dummy", binary.c_str());
+    fs::create_directories(root / "no-fonts");
+    RunResult r = RunGame({"--screenshot", png.string(), "--data-dir", root.string()}, "dummy", binary.c_str(),
+                          {{"XDG_DATA_DIRS", (root / "no-fonts").string()}});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(fs::exists(png));
     if (!withFont) {

@@ -66,6 +66,15 @@ TEST(CommandLine, HelpIsAskedFor) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
+TEST(CommandLine, VersionIsAskedForAndTakesNoValue) {
+  EXPECT_TRUE(Parse({"--version"}).options.version);
+  EXPECT_FALSE(Parse({}).options.version);
+  auto bad = Parse({"--version=2"});
+  EXPECT_FALSE(bad.ok);
+  EXPECT_NE(bad.error.find("--version"), std::string::npos) << bad.error;
+  EXPECT_NE(game::CommandLineHelp().find("--version"), std::string::npos);
+}
+
 struct BadInput {
   std::vector<std::string_view> args;
   const char* named;  // what the one-line error must name

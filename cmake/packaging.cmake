@@ -22,6 +22,11 @@ target_compile_definitions(np_app PUBLIC NUMBERPATH_VERSION="${PROJECT_VERSION}"
                            NUMBERPATH_DESKTOP_ID="${NUMBERPATH_DESKTOP_ID}"
                            NUMBERPATH_INSTALLED_ASSETS="${installed_assets}")
 
+# The browser build is served as a site, not installed.
+if(EMSCRIPTEN)
+  return()
+endif()
+
 install(TARGETS numberpath RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${NUMBERPATH_SVGS} DESTINATION ${NUMBERPATH_ASSET_INSTALL_DIR})
 if(NUMBERPATH_INSTALL_FONT)

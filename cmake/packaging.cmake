@@ -17,10 +17,10 @@ set(NUMBERPATH_RELEASE_DATE 2026-12-25)
 option(NUMBERPATH_INSTALL_FONT "Install a copy of the Andika font beside the pictures" OFF)
 
 set(NUMBERPATH_ASSET_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/numberpath)
-file(RELATIVE_PATH installed_assets ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/numberpath)
+file(RELATIVE_PATH numberpath_installed_assets ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/numberpath)
 target_compile_definitions(np_app PUBLIC NUMBERPATH_VERSION="${PROJECT_VERSION}"
                            NUMBERPATH_DESKTOP_ID="${NUMBERPATH_DESKTOP_ID}"
-                           NUMBERPATH_INSTALLED_ASSETS="${installed_assets}")
+                           NUMBERPATH_INSTALLED_ASSETS="${numberpath_installed_assets}")
 
 # The browser build is served as a site, not installed.
 if(EMSCRIPTEN)

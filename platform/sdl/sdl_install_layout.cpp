@@ -55,6 +55,7 @@ std::vector<fs::path> SystemDataFolders() {
 }  // namespace
 
 std::string AssetSearch::Failure() const {
+  if (looked.empty()) return "the game's pictures were not found: the folder of its binary is unknown";
   std::string text = "the game's pictures were not found (looked in ";
   for (size_t i = 0; i < looked.size(); ++i) {
     if (i > 0) text += i + 1 == looked.size() ? " and " : ", ";
@@ -66,6 +67,8 @@ std::string AssetSearch::Failure() const {
 AssetSearch FindAssetFolder(const std::vector<std::string>& relativeFolders) {
   AssetSearch search;
   const std::string base = ExecutableFolder();
+  // Folders taken from wherever the game happened to be started would be a guess.
+  if (base.empty()) return search;
   for (const std::string& relative : relativeFolders) {
     std::error_code ec;
     fs::path candidate = fs::weakly_canonical(fs::path(base) / relative, ec);

@@ -14,14 +14,16 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "subtract, multiply, divide with remainder, compare and skip-count."
   "Every exercise has a guided tutorial with a pointing hand; music and sounds"
   "can be switched off, and the child picks the picture the tiles show for"
-  "counting.")
+  "counting. For children who cannot read yet, the game says the numbers,"
+  "the sums and what to do next aloud.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# SDL2_image and SDL2_ttf are opened by the game when it first needs them, so dpkg-shlibdeps cannot
-# see them in the binary.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-sil-andika, libsdl2-image-2.0-0, libsdl2-ttf-2.0-0")
+# SDL2_image, SDL2_ttf and the voice's libespeak-ng are opened by the game when it first needs
+# them, so dpkg-shlibdeps cannot see them in the binary.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-sil-andika, libsdl2-image-2.0-0, libsdl2-ttf-2.0-0, libespeak-ng1, espeak-ng-data")
 include(CPack)

@@ -1,6 +1,7 @@
 # The Debian package: `cpack -G DEB` in the build folder makes numberpath_<version>_<arch>.deb
 # from the install rules of cmake/packaging.cmake, under /usr. Its dependencies are the shared
-# libraries the binary links (dpkg-shlibdeps) and the font package the game reads its text from.
+# libraries the binary links (dpkg-shlibdeps), the voice's library, and the font package the game
+# reads its text from.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME numberpath)
 set(CPACK_PACKAGE_VENDOR "The Number Path developers")
@@ -22,8 +23,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# SDL2_image, SDL2_ttf and the voice's libespeak-ng are opened by the game when it first needs
-# them, so dpkg-shlibdeps cannot see them in the binary.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-sil-andika, libsdl2-image-2.0-0, libsdl2-ttf-2.0-0, libespeak-ng1, espeak-ng-data")
+# The voice's libespeak-ng is opened by the game when it first speaks, so dpkg-shlibdeps cannot see
+# it in the binary; its voices come in a package of their own.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-sil-andika, libespeak-ng1, espeak-ng-data")
 include(CPack)

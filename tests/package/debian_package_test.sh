@@ -24,7 +24,7 @@ deb="$out/numberpath_${version}_$(dpkg --print-architecture).deb"
 # What the package says of itself.
 [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 depends=$(dpkg-deb --field "$deb" Depends)
-for needed in fonts-sil-andika libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libespeak-ng1 libc6; do
+for needed in fonts-sil-andika libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libpixman-1-0 libespeak-ng1 espeak-ng-data libc6; do
   grep -q "\\b$needed\\b" <<<"$depends" || fail "the package does not depend on $needed: $depends"
 done
 if dpkg-deb --contents "$deb" | grep -q '\.ttf$'; then fail "the package carries a copy of a font"; fi

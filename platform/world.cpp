@@ -188,6 +188,7 @@ void World::SwitchScreen() {
   RunDestroyQueue();
   _currentScreen = name;
   _screenLoadedAt = _time;
+  _pressesCountFrom = _time + kPressHoldOffSeconds;
   BeginConstruction();
   builder(*this);
   EndConstruction();
@@ -196,6 +197,19 @@ void World::SwitchScreen() {
 Node& World::CreateRoot(std::string name) {
   _roots.push_back(std::make_unique<Node>(*this, std::move(name)));
   return *_roots.back();
+}
+
+void World::AddBackControl(Node& node) {
+  std::erase_if(_backControls, [](const Ref<Node>& r) { return !r; });
+  _backControls.emplace_back(&node);
+}
+
+Node* World::BackControl() const {
+  for (size_t i = _backControls.size(); i-- > 0;) {
+    Node* n = _backControls[i].Get();
+    if (n && !n->Destroyed() && n->ActiveInHierarchy()) return n;
+  }
+  return nullptr;
 }
 
 Node* World::FindNode(std::string_view name) const {

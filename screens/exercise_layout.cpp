@@ -1,7 +1,6 @@
 #include "screens/exercise_layout.h"
 
 #include "exercises/frame/exercise_controls.h"
-#include "platform/back_key.h"
 #include "platform/sprite.h"
 #include "presentation/localized_text.h"
 #include "screens/templates/templates.h"
@@ -222,7 +221,8 @@ Text& ExerciseLayout::AddStepHint(Node& parent, std::string name, const Place& p
 Button& ExerciseLayout::AddExitButton(Node& parent) {
   using namespace exercise_layout;
   _exit = &ui::MakeButton(parent, "ExitButton", Place::At({0, 1}, {110, -100}, {kButtonSize, kButtonSize}), "button_exit");
-  _exit->GetNode().AddComponent<platform::BackKey>().buttons = {Ref<Button>(_exit)};
+  // The back keys (Escape, Backspace, a phone's Back) do what this button does.
+  _world->AddBackControl(_exit->GetNode());
   return *_exit;
 }
 

@@ -179,11 +179,11 @@ void BuildMascot(Node& root) {
 // --- the quit control, at the bottom right: far from every screen's back button, and held to quit ---
 
 constexpr int kRingDots = 96;
-constexpr float kRingRadius = 88.0f;
+constexpr float kRingRadius = 84.0f;
 constexpr float kRingDot = 20.0f;
 
 Node& BuildQuitControl(Node& root, MainMenuControls& controls) {
-  Image& face = ui::MakeImage(root, "ExitButton", Place::At({1.0f, 0.0f}, {-130.0f, 130.0f}, {140.0f, 140.0f}), "button_quit");
+  Image& face = ui::MakeImage(root, "ExitButton", Place::At({1.0f, 0.0f}, {-118.0f, 118.0f}, {140.0f, 140.0f}), "button_quit");
   Node& node = face.GetNode();
   Image& track = ui::MakeImage(node, "RingTrack", Place::At({0.5f, 0.5f}, {}, {2 * kRingRadius + kRingDot, 2 * kRingRadius + kRingDot}),
                                "ring_track", theme::kInkSoft.WithAlpha(0.0f));

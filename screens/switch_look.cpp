@@ -9,6 +9,21 @@ namespace {
 constexpr float kFadeInBy = 0.3f;
 }  // namespace
 
+void SwitchLook::Awake() {
+  if (platform::Slider* s = slider.Get(); s && !_subscribed) {
+    _subscribed = true;
+    platform::Ref<SwitchLook> self(this);
+    s->ValueChanged.Subscribe(platform::ListenerKey::Of(this), [self](float) {
+      if (SwitchLook* look = self.Get()) look->Show();
+    });
+  }
+  Show();
+}
+
+void SwitchLook::OnDestroy() {
+  if (platform::Slider* s = slider.Get(); s && _subscribed) s->ValueChanged.Unsubscribe(platform::ListenerKey::Of(this));
+}
+
 void SwitchLook::Show() {
   platform::Slider* s = slider.Get();
   platform::Image* image = fill.Get();

@@ -22,11 +22,13 @@ class SwitchLook final : public platform::Component {
   void Show();
 
  protected:
-  void Awake() override { Show(); }
-  void Update() override { Show(); }
+  // Follows every change of the value at once, in the frame the knob moves.
+  void Awake() override;
+  void OnDestroy() override;
 
  private:
   float _shown = -1.0f;
+  bool _subscribed = false;
 };
 
 }  // namespace game

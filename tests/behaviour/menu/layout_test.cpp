@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "menu_test_support.h"
 #include "platform/graphic.h"
@@ -67,6 +69,100 @@ TEST_P(MenuOnEveryShape, CardsAndTitleStayOnScreenClearOfTheOwlAndTheCornerButto
     EXPECT_FALSE(title.Overlaps(button)) << corner;
   }
 }
+
+// What stands on the menu, as the child sees it: the owl, the cards, the title's glyphs, the corner
+// buttons with the glyphs of their labels, and the quit control with its ring.
+std::vector<std::pair<std::string, Rect>> MenuPieces(GameHarness& game) {
+  std::vector<std::pair<std::string, Rect>> pieces;
+  pieces.push_back({"Mascot", menu_test::Node(game, "Mascot").WorldRect()});
+  for (const char* name : kCards) pieces.push_back({name, menu_test::Node(game, name).WorldRect()});
+  pieces.push_back({"Title", GlyphBounds(*menu_test::Node(game, "Title").GetComponent<platform::Text>())});
+  for (const char* name : {"SettingsButton", "ShopButton"}) pieces.push_back({name, menu_test::Node(game, name).WorldRect()});
+  for (const char* name : {"SettingsLabel", "ShopLabel"})
+    pieces.push_back({name, GlyphBounds(*menu_test::Node(game, name).GetComponent<platform::Text>())});
+  pieces.push_back({"QuitRing", menu_test::Node(game, "RingTrack").WorldRect()});
+  return pieces;
+}
+
+struct LayoutCase {
+  const char* name;
+  Vec2 pixels;
+  const char* culture;
+};
+
+class MenuInBothLanguages : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(MenuInBothLanguages, NothingTouchesOrCoversAnythingElse) {
+  GameHarness::Options options;
+  options.screenSize = GetParam().pixels;
+  options.culture = GetParam().culture;
+  GameHarness game(options);
+  menu_test::BootToMenu(game);
+  game.RunFrames(2);
+  const float unit = game.World().CanvasScale();
+  const Rect screen{0, 0, GetParam().pixels.x, GetParam().pixels.y};
+  const auto pieces = MenuPieces(game);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    EXPECT_TRUE(Inside(pieces[i].second, screen)) << pieces[i].first;
+    for (size_t j = i + 1; j < pieces.size(); ++j) {
+      // At least a few units apart: touching counts as covering.
+      const Rect& a = pieces[i].second;
+      const Rect grown{a.x - 8 * unit, a.y - 8 * unit, a.width + 16 * unit, a.height + 16 * unit};
+      EXPECT_FALSE(grown.Overlaps(pieces[j].second)) << pieces[i].first << " and " << pieces[j].first;
+    }
+  }
+}
+
+TEST_P(MenuInBothLanguages, APanelStaysOnScreenAndClearOfTheCornerButtonsAndTheirLabels) {
+  GameHarness::Options options;
+  options.screenSize = GetParam().pixels;
+  options.culture = GetParam().culture;
+  GameHarness game(options);
+  menu_test::BootToMenu(game);
+  const Rect screen{0, 0, GetParam().pixels.x, GetParam().pixels.y};
+  for (const auto& [button, panel] : {std::pair{"SettingsButton", "SettingsPanel"}, std::pair{"ShopButton", "ShopPanel"}}) {
+    game.Tap(menu_test::Node(game, button));
+    game.RunSeconds(0.6f);
+    const Rect box = menu_test::Node(game, panel).FindChild("Content")->FindChild("Box")->WorldRect();
+    EXPECT_TRUE(Inside(box, screen)) << panel;
+    for (const auto& [name, rect] : MenuPieces(game)) {
+      if (name != "SettingsButton" && name != "ShopButton" && name != "SettingsLabel" && name != "ShopLabel") continue;
+      EXPECT_FALSE(box.Overlaps(rect)) << panel << " covers " << name;
+    }
+    game.Tap(*game.Find(panel == std::string("SettingsPanel") ? "SettingsCloseButton" : "ShopCloseButton"));
+    game.RunSeconds(0.2f);
+  }
+}
+
+TEST_P(MenuInBothLanguages, EveryCardLabelIsDrawnAtOneSize) {
+  GameHarness::Options options;
+  options.screenSize = GetParam().pixels;
+  options.culture = GetParam().culture;
+  GameHarness game(options);
+  menu_test::BootToMenu(game);
+  game.RunFrames(1);
+  float first = -1.0f;
+  for (const char* card : kCards) {
+    const platform::Text& label = *menu_test::Node(game, card).FindChild("Label")->GetComponent<platform::Text>();
+    // The height of a glyph's box is the size the label is drawn at.
+    float tallest = 0.0f;
+    const auto& glyphs = label.Geometry();
+    for (size_t k = 0; k + 5 < glyphs.size(); k += 6) tallest = std::max(tallest, glyphs[k + 2].position.y - glyphs[k].position.y);
+    ASSERT_GT(tallest, 0.0f) << card;
+    if (first < 0.0f) first = tallest;
+    EXPECT_NEAR(tallest, first, 0.01f) << card;
+    EXPECT_TRUE(Inside(GlyphBounds(label), menu_test::Node(game, card).WorldRect())) << card;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MenuInBothLanguages,
+                         ::testing::Values(LayoutCase{"Tablet4x3English", {1600, 1200}, "en-US"},
+                                           LayoutCase{"Tablet4x3Turkish", {1600, 1200}, "tr-TR"},
+                                           LayoutCase{"Hd16x9English", {1920, 1080}, "en-US"},
+                                           LayoutCase{"Hd16x9Turkish", {1920, 1080}, "tr-TR"},
+                                           LayoutCase{"Wide21x9English", {2520, 1080}, "en-US"},
+                                           LayoutCase{"Wide21x9Turkish", {2520, 1080}, "tr-TR"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuOnEveryShape,
                          ::testing::Values(ScreenShape{"Tablet4x3", {1440, 1080}}, ScreenShape{"Hd16x9", {1920, 1080}},

@@ -33,9 +33,11 @@
 
 #include "platform/math.h"
 #include "platform/node.h"
+#include "platform/ref.h"
 #include "screens/ui_kit.h"
 
 namespace game {
+class NumeralRow;
 class NumberLineController;
 class NumberStackControls;
 }  // namespace game
@@ -44,14 +46,15 @@ namespace game::templates {
 
 // The same sizes as the exercise screens' layout (screens/exercise_layout.h).
 inline constexpr float kLineHeight = 112.0f;
-inline constexpr platform::Vec2 kTileSize{150.0f, 120.0f};
+inline constexpr platform::Vec2 kTileSize{150.0f, 150.0f};
 // With its fingertip on a tile's middle the hand rests on that tile; only its cuff reaches the gap.
 inline constexpr platform::Vec2 kHandSize{120.0f, 120.0f};
 inline constexpr float kIconSize = 34.0f;
 inline constexpr float kStackPitch = 172.0f;                  // slot to slot in a row
-inline constexpr platform::Vec2 kStackSize{838.0f, 262.0f};   // both rows
+inline constexpr platform::Vec2 kStackSize{838.0f, 322.0f};   // both rows
 
-platform::Template NumberCell();
+// Every cell of a line fits its numeral to the widest label of `row` (may be empty).
+platform::Template NumberCell(platform::Ref<NumeralRow> row = nullptr);
 platform::Template Tile(int number);
 platform::Template NumberPlate();
 platform::Template TutorialHand();

@@ -194,7 +194,7 @@ TEST(Audio, ALaterEntryForTheSameCueWinsAndACueWithoutAClipPlaysNothingAndWarnsO
 // The sounds themselves: every cue has a clip, short cues stay short and none is startling.
 TEST(Audio, EveryCueHasASynthesisedClipAtAGentleLevel) {
   const auto& clips = game::synth::GameClips();
-  ASSERT_EQ(clips.size(), 9u);  // one a cue
+  ASSERT_EQ(clips.size(), 10u);  // one a cue
   for (const auto& [cue, clip] : clips) {
     SCOPED_TRACE(clip->name);
     ASSERT_FALSE(clip->samples.empty());

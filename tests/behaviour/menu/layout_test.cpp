@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,14 +91,24 @@ struct LayoutCase {
   const char* culture;
 };
 
-class MenuInBothLanguages : public ::testing::TestWithParam<LayoutCase> {};
+class MenuInBothLanguages : public ::testing::TestWithParam<LayoutCase> {
+ protected:
+  // The game on this window, in this language, booted to its menu.
+  GameHarness& Menu() {
+    GameHarness::Options options;
+    options.screenSize = GetParam().pixels;
+    options.culture = GetParam().culture;
+    _game = std::make_unique<GameHarness>(options);
+    menu_test::BootToMenu(*_game);
+    return *_game;
+  }
+
+ private:
+  std::unique_ptr<GameHarness> _game;
+};
 
 TEST_P(MenuInBothLanguages, NothingTouchesOrCoversAnythingElse) {
-  GameHarness::Options options;
-  options.screenSize = GetParam().pixels;
-  options.culture = GetParam().culture;
-  GameHarness game(options);
-  menu_test::BootToMenu(game);
+  GameHarness& game = Menu();
   game.RunFrames(2);
   const float unit = game.World().CanvasScale();
   const Rect screen{0, 0, GetParam().pixels.x, GetParam().pixels.y};
@@ -114,11 +125,7 @@ TEST_P(MenuInBothLanguages, NothingTouchesOrCoversAnythingElse) {
 }
 
 TEST_P(MenuInBothLanguages, APanelStaysOnScreenAndClearOfTheCornerButtonsAndTheirLabels) {
-  GameHarness::Options options;
-  options.screenSize = GetParam().pixels;
-  options.culture = GetParam().culture;
-  GameHarness game(options);
-  menu_test::BootToMenu(game);
+  GameHarness& game = Menu();
   const Rect screen{0, 0, GetParam().pixels.x, GetParam().pixels.y};
   for (const auto& [button, panel] : {std::pair{"SettingsButton", "SettingsPanel"}, std::pair{"ShopButton", "ShopPanel"}}) {
     game.Tap(menu_test::Node(game, button));
@@ -135,11 +142,7 @@ TEST_P(MenuInBothLanguages, APanelStaysOnScreenAndClearOfTheCornerButtonsAndThei
 }
 
 TEST_P(MenuInBothLanguages, EveryCardLabelIsDrawnAtOneSize) {
-  GameHarness::Options options;
-  options.screenSize = GetParam().pixels;
-  options.culture = GetParam().culture;
-  GameHarness game(options);
-  menu_test::BootToMenu(game);
+  GameHarness& game = Menu();
   game.RunFrames(1);
   float first = -1.0f;
   for (const char* card : kCards) {

@@ -161,17 +161,39 @@ void EventSystem::Press(const InputEvent& e, InputState& state) {
   Deliver<IPointerDownHandler>(down, [this](IPointerDownHandler& h) { h.OnPointerDown(_data); });
 }
 
-void EventSystem::BackKeyDown(Key key) {
-  if (_keyTarget && _keyHolding != key) return;  // one back key at a time
-  Node* target = _world.BackControl();
-  if (!target) return;
-  _keyTarget = target;
-  _keyHolding = key;
+namespace {
+
+PointerEventData KeyPress(Node& target) {
   PointerEventData data;
   data.byKey = true;
-  data.position = data.pressPosition = target->LocalToWorld(target->LocalRect().Center());
-  data.pointerPress = _keyTarget;
+  data.position = data.pressPosition = target.LocalToWorld(target.LocalRect().Center());
+  data.pointerPress = &target;
+  return data;
+}
+
+bool Clicks(Node& target) {
+  for (const auto& c : target.Components())
+    if (c->IsAlive() && c->Enabled() && dynamic_cast<IPointerClickHandler*>(c.get())) return true;
+  return false;
+}
+
+}  // namespace
+
+void EventSystem::BackKeyDown(Key key) {
+  if (_keyTarget) return;  // one back key at a time
+  Node* target = _world.BackControl();
+  if (!target) return;
+  PointerEventData data = KeyPress(*target);
   Deliver<IPointerDownHandler>(target, [&data](IPointerDownHandler& h) { h.OnPointerDown(data); });
+  if (target->IsAlive() && Clicks(*target)) {
+    // A button acts at once, as the key goes down.
+    Deliver<IPointerUpHandler>(target, [&data](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    Deliver<IPointerClickHandler>(target, [&data](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    return;
+  }
+  // A control that is held (the menu's quit) is held as long as the key.
+  _keyTarget = target;
+  _keyHolding = key;
 }
 
 void EventSystem::BackKeyUp(Key key) {
@@ -180,12 +202,8 @@ void EventSystem::BackKeyUp(Key key) {
   _keyTarget.Reset();
   _keyHolding = Key::Other;
   if (!target) return;
-  PointerEventData data;
-  data.byKey = true;
-  data.position = data.pressPosition = target->LocalToWorld(target->LocalRect().Center());
-  data.pointerPress = target;
+  PointerEventData data = KeyPress(*target);
   Deliver<IPointerUpHandler>(target, [&data](IPointerUpHandler& h) { h.OnPointerUp(data); });
-  Deliver<IPointerClickHandler>(target, [&data](IPointerClickHandler& h) { h.OnPointerClick(data); });
 }
 
 void EventSystem::CancelPointer(InputState& state) {

@@ -31,10 +31,9 @@ TEST_P(BackKeyOnAnExercise, GoesBackToTheMenuWithTheButtonCue) {
   game.RunSeconds(1.0f);
   const size_t before = game.AudioLog().size();
   game.KeyDown(GetParam().key);
-  EXPECT_EQ(game.CurrentScreen(), GetParam().screen) << "a button acts when it is let go";
-  game.KeyUp(GetParam().key);
   game.RunFrames(1);
   EXPECT_EQ(game.CurrentScreen(), "MainMenu");
+  game.KeyUp(GetParam().key);
   const auto cues = OneShots(game, before);
   ASSERT_EQ(cues.size(), 1u);
   EXPECT_EQ(cues[0].clip, "ButtonPress");

@@ -83,6 +83,21 @@ TEST(BackKeys, CloseAnOpenPanelAndLeaveTheMenuAsItWas) {
   }
 }
 
+TEST(BackKeys, WaitForAPanelToFinishSlidingInAndNeverReachTheQuitBehindIt) {
+  GameHarness game;
+  BootToMenu(game);
+  game.Tap(Node(game, "SettingsButton"));
+  // Still sliding in: its close control cannot be pressed yet, and the quit behind it is not held.
+  game.KeyDown(Key::Escape);
+  game.RunSeconds(1.2f);
+  game.KeyUp(Key::Escape);
+  EXPECT_TRUE(Node(game, "SettingsPanel").ActiveSelf());
+  EXPECT_FALSE(game.World().QuitRequested());
+  game.PressKey(Key::Escape);
+  EXPECT_FALSE(Node(game, "SettingsPanel").ActiveSelf());
+  EXPECT_FALSE(game.World().QuitRequested());
+}
+
 TEST(BackKeys, OtherKeysAndAnArrowDoNothingOnTheMenu) {
   GameHarness game;
   BootToMenu(game);

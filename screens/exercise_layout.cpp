@@ -93,8 +93,9 @@ NumberLineParts ExerciseLayout::MakeLine(Node& parent, std::string name, const P
   if (!scrollable && line._viewPort) {
     // Nothing scrolls out of view here, and a laid tile is seen on its whole way to the line.
     if (auto* clip = line._viewPort->GetComponent<RectClip>()) clip->SetEnabled(false);
-    if (Node* window = line._viewPort->FindChild("Window"))
-      if (auto* clip = window->GetComponent<RectClip>()) clip->SetEnabled(false);
+    std::vector<RectClip*> clips;
+    if (Node* window = line._viewPort->FindChild("Window")) window->GetComponentsInChildren(clips, true);
+    for (RectClip* clip : clips) clip->SetEnabled(false);
   }
   NumberLineParts parts;
   parts.controller = &line;

@@ -32,6 +32,7 @@ GameHarness::GameHarness(Options options) : _options(std::move(options)) {
   services.culture = _options.culture;
   services.seed = _options.seed;
   services.screenSize = _options.screenSize;
+  services.font = _options.font;
   _world = std::make_unique<platform::World>(std::move(services));
   _audio->SetWorld(_world.get());
   if (!_options.settingsFile.empty()) {

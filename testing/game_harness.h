@@ -31,6 +31,9 @@ class GameHarness {
     // True: every frame builds its draw list, as the application does (text geometry runs every
     // frame). False: frames only tick, and LastDrawList builds the list of the tree as it is.
     bool drawEveryFrame = true;
+    // The font that lays out the text (not owned; it outlives the harness); null: the headless
+    // fixed-advance font.
+    platform::FontSource* font = nullptr;
   };
   GameHarness();
   explicit GameHarness(Options options);

@@ -46,7 +46,7 @@ void IconRows::Arrange() {
   if (icons.empty()) return;
   const int n = static_cast<int>(icons.size());
   const int rows = n > 5 ? 2 : 1;
-  const int upper = (n + 1) / rows;  // the upper row takes the odd one
+  const int upper = rows == 1 ? n : (n + 1) / 2;  // the upper row takes the odd one
   const float byWidth = (room.x - gap * static_cast<float>(upper - 1)) / static_cast<float>(upper);
   const float byHeight = (room.y - gap * static_cast<float>(rows - 1)) / static_cast<float>(rows);
   const float side = std::max(1.0f, std::min({largest, byWidth, byHeight}));

@@ -65,16 +65,23 @@ void NumeralFit::Fit() {
   _fittedMagnification = Magnification();
   const float tallest = inkHeight / _fittedMagnification;  // in the label's units
   const float shortest = minInkHeight / _fittedMagnification;
-  // The row's widest label decides the size when it is wider than this one.
-  Ink ink = MeasureInk(GetWorld().Font(), _fittedText, text->Bold());
-  const Ink sample = MeasureInk(GetWorld().Font(), _fittedSample, text->Bold());
+  platform::FontSource& font = GetWorld().Font();
+  // The row's widest label decides the width when it is wider than this one.
+  Ink ink = MeasureInk(font, _fittedText, text->Bold());
+  const Ink sample = MeasureInk(font, _fittedSample, text->Bold());
   if (sample.width > ink.width) ink = {sample.width, std::max(ink.height, sample.height)};
   if (ink.width <= 0.0f || ink.height <= 0.0f) return;
+  // A number is as tall as its flat digits ("1", "4", "7"); the round ones reach a little above
+  // and below, and they must still fit. So every number of a row comes out at one size.
+  const bool digits = !_fittedText.empty() && _fittedText.find_first_not_of("0123456789") == std::string::npos;
+  const float flat = digits ? MeasureInk(font, "1", text->Bold()).height : ink.height;
+  const float full = digits ? MeasureInk(font, "80", text->Bold()).height : ink.height;
   const float perUnitWidth = ink.width / kMeasureSize;    // drawn width per unit of font size
-  const float perUnitHeight = ink.height / kMeasureSize;
+  const float perUnitHeight = flat / kMeasureSize;
+  const float perUnitReach = full / kMeasureSize;
   const float roomX = std::max(1.0f, _fittedSize.x - 2.0f * padding.x);
   const float roomY = std::max(1.0f, _fittedSize.y - 2.0f * padding.y);
-  const float byHeight = std::min(tallest, roomY) / perUnitHeight;
+  const float byHeight = std::min(tallest / perUnitHeight, roomY / perUnitReach);
   const float byWidth = roomX / perUnitWidth;
   float size = std::min(byHeight, byWidth);
   _squeeze = 1.0f;

@@ -31,11 +31,11 @@ using ui::Place;
 
 namespace {
 
-// Insets of a tile's icon area (left, bottom, right, top): the numeral keeps the top 72 units, which
-// hold it 64 tall; a tile laid 112 high keeps a 32-unit row of icons under it.
+// Insets of a tile's icon area (left, bottom, right, top): the numeral keeps the top 74 units, which
+// hold it 64 tall; a tile laid 112 high keeps a 30-unit row of icons under it.
 constexpr float kIconInsetSide = 8.0f;
 constexpr float kIconInsetBottom = 8.0f;
-constexpr float kIconInsetTop = 72.0f;
+constexpr float kIconInsetTop = 74.0f;
 constexpr float kBadgeSize = 40.0f;
 // A sleeping tile's veil: grey, so that it takes the colour out as it dims.
 constexpr Color kVeil = Color(0.55f, 0.57f, 0.61f, 0.6f);
@@ -96,12 +96,13 @@ DragButton& BuildTileBody(Node& root, Image& background, int icons, Color ink, b
     numeralPlace.anchorMin = {0.0f, 1.0f};
     numeralPlace.anchorMax = {1.0f, 1.0f};
     numeralPlace.pivot = {0.5f, 1.0f};
-    numeralPlace.position = {0.0f, -2.0f};  // the face begins 2 units below the picture's top
-    numeralPlace.size = {-12.0f, kIconInsetTop - 2.0f};
+    // Clear of the face's top edge (2 units below the picture's top, with the outline of 1).
+    numeralPlace.position = {0.0f, -5.0f};
+    numeralPlace.size = {-12.0f, kIconInsetTop - 4.0f};
     Text& numeral = ui::MakeLabel(root, "Numeral", numeralPlace, std::to_string(number), 64.0f, ink);
     numeral.SetBold(true);
     NumeralFit& fit = numeral.GetNode().AddComponent<NumeralFit>();
-    fit.padding = {4.0f, 3.0f};
+    fit.padding = {4.0f, 2.0f};
     button._transparency.emplace_back(&numeral);
   }
   // The label sits where the numeral is, anchored at the tile's horizontal centre (MoveNumber
@@ -249,21 +250,24 @@ NumberLineController& MakeNumberLine(Node& parent, std::string name, const Place
   Image& window = ui::MakeImage(parent, std::move(name), place, "", Color::Clear());
   Node& viewport = window.GetNode();
   viewport.AddComponent<platform::RectClip>();
-  // Between the viewport and the cells: a clip as wide as the whole cells in view.
-  Place wholeCells;
-  wholeCells.anchorMin = {0.0f, 0.0f};
-  wholeCells.anchorMax = {0.0f, 1.0f};
-  wholeCells.pivot = {0.0f, 0.5f};
-  wholeCells.size = {place.size.x, 0.0f};
-  Node& cellWindow = ui::MakeRect(viewport, "Window", wholeCells);
+  // Between the viewport and the cells: two clips that hide a cut-off cell at either end (the
+  // outer one keeps the viewport's right edge, the inner one its left edge).
+  Place fromRight;
+  fromRight.anchorMin = {1.0f, 0.0f};
+  fromRight.anchorMax = {1.0f, 1.0f};
+  fromRight.pivot = {1.0f, 0.5f};
+  fromRight.size = {place.size.x, 0.0f};
+  Node& cellWindow = ui::MakeRect(viewport, "Window", fromRight);
   cellWindow.AddComponent<platform::RectClip>();
+  Node& rightClip = ui::MakeRect(cellWindow, "Cells", fromRight);
+  rightClip.AddComponent<platform::RectClip>();
   Place areaPlace;
   areaPlace.anchorMin = {0.0f, 0.0f};
   areaPlace.anchorMax = {0.0f, 1.0f};
   areaPlace.pivot = {0.0f, 1.0f};
   areaPlace.position = {0.0f, 0.0f};
   areaPlace.size = {place.size.x, 0.0f};
-  Node& area = ui::MakeRect(cellWindow, "Area", areaPlace);
+  Node& area = ui::MakeRect(rightClip, "Area", areaPlace);
   auto& layout = area.AddComponent<platform::HorizontalLayoutGroup>();
   layout.childAlignment = platform::VerticalAlign::Middle;
   NumeralRow& numerals = area.AddComponent<NumeralRow>();
@@ -282,6 +286,7 @@ NumberLineController& MakeNumberLine(Node& parent, std::string name, const Place
   WholeCellWindow& fit = cellWindow.AddComponent<WholeCellWindow>();
   fit.cells = line;
   fit.viewport = viewport;
+  fit.inner = rightClip;
   world.EndConstruction();
   return line;
 }

@@ -226,8 +226,8 @@ Text& ExerciseLayout::AddStepHint(Node& parent, std::string name, const Place& p
 }
 
 Node& ExerciseLayout::AddTopBar(const Wording& title) {
-  // The buttons keep to the screen's top corners; the title comes down with them but lies on the
-  // stage, so that it shrinks with what lies under it and never meets the operand row.
+  // The buttons keep to the screen's top corners and the title to its top, whatever the stage
+  // under them does.
   Place barPlace;
   barPlace.anchorMin = {0, 1};
   barPlace.anchorMax = {1, 1};
@@ -238,8 +238,7 @@ Node& ExerciseLayout::AddTopBar(const Wording& title) {
   AddExitButton(bar);
   AddTutorialButton(bar);
   AddRefreshButton(bar);
-  Node& heading = AddStagePiece("Heading", barPlace, {0, 260}, 0.0f);
-  AddCaption(heading, "Title", Place::At({0.5f, 1}, {0, -62}, {1100, 90}), title, 54.0f);
+  AddCaption(bar, "Title", Place::At({0.5f, 1}, {0, -62}, {1100, 90}), title, 54.0f);
   return bar;
 }
 

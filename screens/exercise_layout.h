@@ -149,8 +149,8 @@ class ExerciseLayout {
   platform::Text& AddStepHint(platform::Node& parent, std::string name, const ui::Place& place,
                               std::vector<StepHint::Words> steps, std::function<int()> step, float fontSize);
 
-  // The top bar, which slides down: exit, tutorial and refresh in the screen's top corners, and
-  // the title over the stage. Returns the bar with the buttons.
+  // The top bar, which slides down: exit, tutorial and refresh in the screen's top corners, the
+  // title between them. Returns the bar.
   platform::Node& AddTopBar(const Wording& title);
   platform::Button* ExitButton() const { return _exit; }
   platform::Button* TutorialButton() const { return _tutorial; }

@@ -122,8 +122,8 @@ Node& BuildExerciseCards(Node& root, MainMenuControls& controls, Language lang) 
   Node& grid = ui::MakeRect(root, "ExerciseCards", Place::At({0.5f, 0.5f}, {195.0f, -62.0f},
                                                               {4 * kCardSize.x + 3 * kCardGap, 2 * kCardSize.y + kCardGap}));
   Ref<MainMenuControls> menu(&controls);
-  std::string sample;  // every label in both languages, one a line
-  for (const ExerciseCard& card : kCards) sample += std::string(card.name.tr) + "\n" + card.name.en + "\n";
+  std::string sample;  // every label, one a line
+  for (const ExerciseCard& card : kCards) sample += std::string(lang == Language::TR ? card.name.tr : card.name.en) + "\n";
   for (int i = 0; i < 7; ++i) {
     const ExerciseCard& card = kCards[i];
     const bool top = i < 4;

@@ -1,6 +1,5 @@
 // The main menu: the curved title, the owl that tilts its head and blinks, seven big exercise
 // cards, the settings and picture buttons, the exit button, and the two panels.
-#include <cmath>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -11,7 +10,6 @@
 #include "platform/world.h"
 #include "presentation/curved_text.h"
 #include "presentation/head_animator.h"
-#include "presentation/hold_button.h"
 #include "presentation/localized_text.h"
 #include "presentation/settings_panel.h"
 #include "presentation/shop_button_metadata.h"
@@ -19,6 +17,7 @@
 #include "presentation/voice/narrator.h"
 #include "screens/menu_game_controller.h"
 #include "screens/menu_layout.h"
+#include "screens/quit_control.h"
 #include "screens/screen_builders.h"
 #include "screens/switch_look.h"
 #include "screens/theme.h"
@@ -174,40 +173,6 @@ void BuildMascot(Node& root) {
   animator.head = Ref<Node>(&head);
   animator._leftEyelid = Ref<Node>(&left.GetNode());
   animator._rightEyelid = Ref<Node>(&right.GetNode());
-}
-
-// --- the quit control, at the bottom right: far from every screen's back button, and held to quit ---
-
-constexpr int kRingDots = 96;
-constexpr float kRingRadius = 84.0f;
-constexpr float kRingDot = 20.0f;
-
-Node& BuildQuitControl(Node& root, MainMenuControls& controls) {
-  Image& face = ui::MakeImage(root, "ExitButton", Place::At({1.0f, 0.0f}, {-118.0f, 118.0f}, {140.0f, 140.0f}), "button_quit");
-  Node& node = face.GetNode();
-  Image& track = ui::MakeImage(node, "RingTrack", Place::At({0.5f, 0.5f}, {}, {2 * kRingRadius + kRingDot, 2 * kRingRadius + kRingDot}),
-                               "ring_track", theme::kInkSoft.WithAlpha(0.0f));
-  track.SetRaycastTarget(false);
-  HoldButton& hold = node.AddComponent<HoldButton>();
-  hold.targetGraphic = Ref<platform::Graphic>(&face);
-  hold.ringTrack = Ref<platform::Graphic>(&track);
-  hold.ringColor = kTitleColor;
-  for (int i = 0; i < kRingDots; ++i) {
-    // Clockwise from the top.
-    const float angle = 6.2831853f * static_cast<float>(i) / kRingDots;
-    const Vec2 at{kRingRadius * std::sin(angle), kRingRadius * std::cos(angle)};
-    Image& dot = ui::MakeImage(node, "RingDot", Place::At({0.5f, 0.5f}, at, {kRingDot, kRingDot}), "ring_dot",
-                               Color::Clear());
-    dot.SetRaycastTarget(false);
-    hold.ringDots.emplace_back(&dot);
-  }
-  Ref<MainMenuControls> menu(&controls);
-  hold.onHeld = [menu] {
-    if (MainMenuControls* m = menu.Get()) m->OnExitButtonClicked();
-  };
-  // The back keys hold it too; a short press of one does nothing, as a tap does nothing.
-  root.GetWorld().AddBackControl(node);
-  return node;
 }
 
 // --- the title, bent in a gentle arch ---

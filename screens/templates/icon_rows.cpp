@@ -10,6 +10,13 @@ namespace game {
 
 namespace {
 
+int CountLiveIcons(const platform::Node& area) {
+  int n = 0;
+  for (const auto& child : area.Children())
+    if (!child->Destroyed() && child->ActiveSelf()) ++n;
+  return n;
+}
+
 std::vector<platform::Node*> LiveIcons(platform::Node& area) {
   std::vector<platform::Node*> icons;
   for (const auto& child : area.Children())
@@ -33,7 +40,7 @@ void IconRows::Update() {
     return;
   }
   if (layout && layout->Enabled()) layout->SetEnabled(false);
-  const int count = static_cast<int>(LiveIcons(area).size());
+  const int count = CountLiveIcons(area);
   if (count != _arrangedCount || area.RectSize() != _arrangedSize) Arrange();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "menu_test_support.h"
+#include "testing/screen_look.h"
 #include "platform/graphic.h"
 
 namespace {
@@ -26,24 +27,10 @@ constexpr const char* kCards[] = {"AdditionTwoButton", "AdditionThreeButton", "S
                                   "MultiplicationButton", "DivisionButton", "ComparisonButton", "RythmicalButton"};
 constexpr const char* kCornerButtons[] = {"ExitButton", "SettingsButton", "ShopButton"};
 
-bool Inside(const Rect& inner, const Rect& outer) {
-  return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.XMax() <= outer.XMax() + 0.5f &&
-         inner.YMax() <= outer.YMax() + 0.5f;
-}
+using look_test::Inside;
 
 // The drawn glyphs of a label, in screen pixels.
-Rect GlyphBounds(const platform::Text& text) {
-  const platform::Node& node = text.GetNode();
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  for (const auto& v : text.Geometry()) {
-    const Vec2 p = node.LocalToWorld(v.position);
-    x0 = std::min(x0, p.x);
-    y0 = std::min(y0, p.y);
-    x1 = std::max(x1, p.x);
-    y1 = std::max(y1, p.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect GlyphBounds(const platform::Text& text) { return look_test::InkOf(text); }
 
 TEST_P(MenuOnEveryShape, CardsAndTitleStayOnScreenClearOfTheOwlAndTheCornerButtons) {
   GameHarness::Options options;

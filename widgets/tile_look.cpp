@@ -12,6 +12,7 @@ namespace game {
 
 namespace {
 constexpr float kGlowPeriod = 1.2f;     // seconds of one breath of the glow
+constexpr int kGlowBreaths = 3;         // then it rests, faint, so that a still screen stays still
 constexpr float kCueGap = 0.25f;        // a finger drumming on a sleeping tile is not a drum roll
 constexpr float kTwoPi = 6.2831853f;
 }  // namespace
@@ -45,8 +46,9 @@ TileMood TileLook::Judge(const DragButton& tile) const {
 }
 
 bool TileLook::SomeOtherTileWaits(const DragButton& tile) const {
+  // Only a tile of the stack invites: a zero tile beside it, live while the stack waits for a
+  // choice, must not ask to be taken first.
   const NumberStackControls* stack = GetNode().GetComponentInParent<NumberStackControls>();
-  if (!stack) stack = GetWorld().FindFirst<NumberStackControls>();
   if (!stack) return false;
   for (const platform::Ref<DragButton>& slot : stack->_numbers) {
     const DragButton* other = slot.Get();
@@ -68,7 +70,7 @@ void TileLook::Update() {
   ShowSleep(dt);
   ShowGlow();
   ShowWiggle(dt);
-  if (_mood == TileMood::Inviting) _glowPhase += dt;
+  if (_mood == TileMood::Inviting) _glowPhase = std::fmin(_glowPhase + dt, kGlowPeriod * kGlowBreaths);
 }
 
 void TileLook::Touched() {

@@ -1,7 +1,7 @@
 #pragma once
 // TileLook: how a tile in the stack shows whether it can be taken now.
-// - Live: as drawn. The one to take — live while some other tile of the stack is not — glows
-//   gently, in and out, to invite the child.
+// - Live: as drawn. The one to take — a tile of the stack, live while some other tile of it is
+//   not — glows gently, in and out three times, to invite the child, and then rests faintly.
 // - Asleep (in the stack and frozen for a moment, as between the steps of an exercise, during a
 //   tutorial for every tile but the one it points at, and when the exercise is done): a grey veil
 //   dims it and takes its colours down, icons and all. Touched, it gives a little wiggle and a

@@ -188,7 +188,7 @@ void World::SwitchScreen() {
   RunDestroyQueue();
   _currentScreen = name;
   _screenLoadedAt = _time;
-  _pressesCountFrom = _time + kPressHoldOffSeconds;
+  HoldOffPresses();
   BeginConstruction();
   builder(*this);
   EndConstruction();

@@ -74,6 +74,9 @@ class World {
   // Whether pointer presses count yet: not in the first kPressHoldOffSeconds after a screen was
   // opened by name (the tail of a double tap meant for the screen that went).
   bool PressesCount() const { return _time >= _pressesCountFrom; }
+  // Presses stop counting for kPressHoldOffSeconds from now: what lay under a control that has
+  // just gone away (a closed panel) must not take the second tap of a double tap.
+  void HoldOffPresses() { _pressesCountFrom = _time + kPressHoldOffSeconds; }
   long long FrameCount() const { return _frame; }
 
   // --- nodes ---

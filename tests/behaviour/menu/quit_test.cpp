@@ -110,6 +110,39 @@ TEST_P(DoubleTapOnBack, LeavesTheExerciseAndNeverQuits) {
 
 INSTANTIATE_TEST_SUITE_P(Apart, DoubleTapOnBack, ::testing::Values(0.05f, 0.15f, 0.3f, 0.5f, 0.8f));
 
+// Two quick taps on a panel's close button: the first closes the panel, the second lands on the
+// menu where the close button was and must not open what lies there.
+struct PanelCloseCase {
+  const char* openButton;
+  const char* closeButton;
+};
+
+class DoubleTapOnAPanelsClose : public ::testing::TestWithParam<PanelCloseCase> {};
+
+TEST_P(DoubleTapOnAPanelsClose, ClosesThePanelAndOpensNothingUnderIt) {
+  GameHarness game;
+  ReadyMenu(game);
+  game.Tap(Node(game, GetParam().openButton));
+  game.RunSeconds(1.0f);
+  const Vec2 close = GameHarness::CenterOf(Node(game, GetParam().closeButton));
+  game.PointerDown(close);
+  game.RunFrames(1);
+  game.PointerUp(close);
+  game.RunSeconds(0.15f);
+  game.PointerDown(close);
+  game.RunFrames(1);
+  game.PointerUp(close);
+  game.RunSeconds(1.0f);
+  EXPECT_EQ(game.CurrentScreen(), "MainMenu");
+  EXPECT_FALSE(Node(game, GetParam().closeButton).ActiveInHierarchy());
+  EXPECT_FALSE(game.World().QuitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, DoubleTapOnAPanelsClose,
+                         ::testing::Values(PanelCloseCase{"SettingsButton", "SettingsCloseButton"},
+                                           PanelCloseCase{"ShopButton", "ShopCloseButton"}),
+                         [](const auto& info) { return std::string(info.param.closeButton); });
+
 struct Shape {
   const char* name;
   Vec2 pixels;

@@ -214,14 +214,14 @@ constexpr float kSwitchHeight = 120.0f;
 // The knob's centre runs from one rounded end to the other.
 constexpr float kKnobTravel = kSwitchWidth - kSwitchHeight;
 
-SwitchParts BuildSwitchRow(Node& box, const SwitchRow& spec, float y, Language lang) {
-  Node& row = ui::MakeRect(box, spec.rowName, Place::At({0.5f, 1.0f}, {0.0f, y}, {820.0f, 150.0f}));
-  MakeDecoration(row, "Icon", Place::At({0.0f, 0.5f}, {65.0f, 0.0f}, {120.0f, 120.0f}), spec.icon);
+SwitchParts BuildSwitchRow(Node& box, const SwitchRow& entry, float y, Language lang) {
+  Node& row = ui::MakeRect(box, entry.rowName, Place::At({0.5f, 1.0f}, {0.0f, y}, {820.0f, 150.0f}));
+  MakeDecoration(row, "Icon", Place::At({0.0f, 0.5f}, {65.0f, 0.0f}, {120.0f, 120.0f}), entry.icon);
   Text& label = MakeLocalizedLabel(row, "Label", Place::At({0.0f, 0.5f}, {150.0f, 0.0f}, {400.0f, 100.0f}, {0.0f, 0.5f}),
-                                   spec.words, lang, 52.0f, theme::kInk, TextAlign::MiddleLeft);
+                                   entry.words, lang, 52.0f, theme::kInk, TextAlign::MiddleLeft);
   label.SetShrinkToFit(true);
 
-  Image& track = MakeSliced(row, spec.switchName, Place::At({1.0f, 0.5f}, {-130.0f, 0.0f}, {kSwitchWidth, kSwitchHeight}),
+  Image& track = MakeSliced(row, entry.switchName, Place::At({1.0f, 0.5f}, {-130.0f, 0.0f}, {kSwitchWidth, kSwitchHeight}),
                             "switch_track");
   Button& button = track.GetNode().AddComponent<Button>();
   button.targetGraphic = &track;

@@ -9,6 +9,7 @@
 
 #include "app/data_folder.h"
 #include "app/package_info.h"
+#include "app/platform_side.h"
 #include "platform/format.h"
 #include "platform/log.h"
 #include "platform/sdl/cache_folder.h"
@@ -16,7 +17,6 @@
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_install_layout.h"
 #include "platform/sdl/sdl_platform_facts.h"
-#include "platform/sdl/sdl_speech_output.h"
 #include "platform/settings_store.h"
 #include "platform/sprite.h"
 #include "platform/world.h"
@@ -53,7 +53,8 @@ platform::sdl::HostOptions HostOptionsFor(const CommandLineOptions& options) {
 
 }  // namespace
 
-Application::Application() : _host(std::make_unique<platform::sdl::SdlHost>()) {}
+Application::Application()
+    : _host(std::make_unique<platform::sdl::SdlHost>()), _side(std::make_unique<PlatformSide>()) {}
 
 Application::~Application() = default;
 
@@ -65,7 +66,10 @@ void Application::OpenSettings(const DataFolder& data) {
   std::string why;
   auto pictures = platform::sdl::CacheFolder::Open(platform::sdl::UserCacheFolder(), {"numberpath", "pictures"},
                                                    kPictureCacheBudget, why);
-  if (pictures) log.Info("Picture cache: " + pictures->Path());
+  if (pictures) {
+    log.Info("Picture cache: " + pictures->Path());
+    pictures->afterWrite = _side->PictureFolderWritten();
+  }
   else log.Warning("Pictures are made again at every start: " + why);
   _host->UsePictureFolder(std::move(pictures));
 
@@ -73,7 +77,7 @@ void Application::OpenSettings(const DataFolder& data) {
   const std::string& folder = data.folder;
   platform::sdl::RemoveOldPictureFolder((std::filesystem::path(folder) / "pictures").string());
   const std::string path = (std::filesystem::path(folder) / "settings.txt").string();
-  _world->ReplaceSettings(std::make_unique<platform::FileSettingsStore>(path, log));
+  _world->ReplaceSettings(std::make_unique<platform::FileSettingsStore>(path, log, _side->DataFolderWritten()));
   log.Info("Settings file: " + path);
   log.Info("Settings read: " + SettingsSummary(_world->Settings()));
 }
@@ -98,11 +102,10 @@ int Application::Init(const CommandLineOptions& options) {
     return 1;
   }
   platform::SetAssetDirectory(assets);
-  // A still picture needs no voice; a window gets one, which opens its library only to speak.
-  if (!screenshot) _speech = std::make_unique<platform::sdl::SdlSpeechOutput>(_host->Audio());
   platform::WorldServices services;
   services.audio = &_host->Audio();
-  services.speech = _speech.get();
+  // A still picture needs no voice.
+  if (!screenshot) services.speech = _side->MakeVoice(_host->Audio());
   services.font = &_host->Font();
   services.culture = options.culture ? *options.culture : platform::sdl::PreferredCulture("en-US");
   if (options.seed) services.seed = *options.seed;
@@ -116,7 +119,7 @@ int Application::Init(const CommandLineOptions& options) {
     else if (verbose) std::fprintf(stderr, "info: %s\n", text.c_str());
   };
   _host->SetLog(&log);
-  if (_speech) _speech->SetLog(&log);
+  _side->SetLog(&log);
   _host->Font().Open(platform::sdl::FindFontFolder(assets), &log);
   _host->StartRenderer();
   _world->SetScreenSize(_host->PixelSize());
@@ -165,6 +168,7 @@ bool Application::WindowFrame() {
     const double before = _host->Now();
     _presented = _host->Present(_list);
     _presentSeconds = _host->Now() - before;
+    if (_presented) _side->FramePresented(_world->CurrentScreen());
   }
   ++_ticked;
   if (_presented) ++_shown;
@@ -250,7 +254,7 @@ int Application::Quit() {
   // but someone debugging the teardown.
   if (!_options.verbose) log.sink = nullptr;
   _world.reset();
-  _speech.reset();
+  _side->Quit();
   _host.reset();
   return _exitCode;
 }

@@ -18,13 +18,13 @@ namespace platform {
 class World;
 namespace sdl {
 class SdlHost;
-class SdlSpeechOutput;
 }
 }  // namespace platform
 
 namespace game {
 
 struct DataFolder;
+class PlatformSide;
 
 class Application {
  public:
@@ -55,7 +55,7 @@ class Application {
   CommandLineOptions _options;
   // Taken down in the reverse order: the world first, then the voice it speaks with, then SDL.
   std::unique_ptr<platform::sdl::SdlHost> _host;
-  std::unique_ptr<platform::sdl::SdlSpeechOutput> _speech;
+  std::unique_ptr<PlatformSide> _side;
   std::unique_ptr<platform::World> _world;
   platform::DrawList _list;
   uint64_t _builtAt = 0;     // the world's draw revision the list was built at

@@ -1,6 +1,7 @@
 # The libraries of the window backend, each as a target np::<name>: its CMake package when one is
 # installed (the browser build brings SDL2_image and SDL2_ttf as static CMake packages), else its
-# pkg-config module (as SDL2, FreeType and pixman come there, and everything on Debian may).
+# pkg-config module (as SDL2, FreeType and pixman come there, and everything on Debian may). The
+# browser draws with textures only, so pixman (the compositor's) is found on the desktop alone.
 find_package(PkgConfig)
 
 # `targets`: the package's targets to take, in order of preference.
@@ -28,4 +29,6 @@ endfunction()
 numberpath_window_library(sdl2 SDL2 "SDL2::SDL2;SDL2::SDL2-static" sdl2)
 numberpath_window_library(sdl2_image SDL2_image "SDL2_image::SDL2_image;SDL2_image::SDL2_image-static" SDL2_image)
 numberpath_window_library(sdl2_ttf SDL2_ttf "SDL2_ttf::SDL2_ttf;SDL2_ttf::SDL2_ttf-static" SDL2_ttf)
-numberpath_window_library(pixman "" "" pixman-1)
+if(NOT EMSCRIPTEN)
+  numberpath_window_library(pixman "" "" pixman-1)
+endif()

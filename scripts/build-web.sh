@@ -11,7 +11,7 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emcc finds acorn there
 prefix=$(scripts/web/build-deps.sh | tail -n 1)
 [ -f "$prefix/.complete" ] || { echo "build-web: the libraries were not built" >&2; exit 1; }
 
-flags=(-DCMAKE_BUILD_TYPE=Release -DNUMBERPATH_TESTS=OFF -DNUMBERPATH_BENCH=OFF -DNUMBERPATH_WINDOW=OFF
+flags=(-DCMAKE_BUILD_TYPE=Release -DNUMBERPATH_TESTS=OFF -DNUMBERPATH_BENCH=OFF -DNUMBERPATH_WINDOW=ON
        -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix")
 [ -n "${CI:-}" ] && flags+=(-DNUMBERPATH_WERROR=ON)
 # Only the prefix's pkg-config files, never the desktop's.

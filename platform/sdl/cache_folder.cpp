@@ -183,6 +183,7 @@ bool CacheFolder::WriteFile(const std::string& name, const void* first, size_t f
   }
   _bytes += firstBytes + secondBytes;
   if (_bytes > _budget) KeepToBudget(name);
+  if (afterWrite) afterWrite();
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ class CacheFolder {
   void KeepToBudget(const std::string& spare = {});
   size_t BytesInUse() const { return _bytes; }
   const std::string& Path() const { return _path; }
+  // Called after each file written (and the budget kept): the browser copies the folder into its
+  // database then, where the next visit finds the pictures. Empty where files stay as written.
+  std::function<void()> afterWrite;
 
   // Whether `name` is one of the cache's own: a picture ("<16 hex digits>-<W>x<H>.pic") or a
   // temporary of one (".pic-" and six letters or digits).

@@ -1,6 +1,9 @@
 #include "platform/sdl/pixman_renderer.h"
 
+#include <memory>
+
 #include "platform/sdl/picture_cache.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_font_source.h"
 
 namespace platform::sdl {
@@ -110,6 +113,14 @@ bool PixmanRenderer::ReadPixels(std::vector<uint32_t>& out, int& width, int& hei
     for (int x = 0; x < width; ++x) out[static_cast<size_t>(y) * width + x] = row[x] | 0xFF000000u;
   }
   return true;
+}
+
+bool HasCompositor() { return true; }
+
+std::unique_ptr<Renderer> MakeCompositor(SDL_Window* window, bool offscreen, int width, int height,
+                                         PictureCache& pictures, SdlFontSource* font) {
+  if (offscreen) return std::make_unique<PixmanRenderer>(width, height, pictures, font);
+  return std::make_unique<PixmanRenderer>(window, pictures, font);
 }
 
 }  // namespace platform::sdl

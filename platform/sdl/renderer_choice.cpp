@@ -1,7 +1,6 @@
 #include "platform/sdl/renderer_choice.h"
 
 #include "platform/log.h"
-#include "platform/sdl/pixman_renderer.h"
 #include "platform/sdl/texture_renderer.h"
 
 namespace platform::sdl {
@@ -25,18 +24,15 @@ std::unique_ptr<Renderer> MakeRenderer(SDL_Window* window, bool offscreen, int w
   auto info = [log](const std::string& text) {
     if (log) log->Info(text);
   };
-  auto compositor = [&]() -> std::unique_ptr<Renderer> {
-    if (offscreen) return std::make_unique<PixmanRenderer>(width, height, pictures, font);
-    return std::make_unique<PixmanRenderer>(window, pictures, font);
-  };
+  auto compositor = [&]() { return MakeCompositor(window, offscreen, width, height, pictures, font); };
   // A screenshot is composited unless textures are asked for by name.
-  if (choice == RendererChoice::Software || (offscreen && choice == RendererChoice::Auto)) {
+  if (HasCompositor() && (choice == RendererChoice::Software || (offscreen && choice == RendererChoice::Auto))) {
     info(choice == RendererChoice::Software ? "Renderer: pixman, as asked" : "Renderer: pixman, for the screenshot");
     return compositor();
   }
   std::string why;
   std::unique_ptr<TextureRenderer> textures = TextureRenderer::Create(window, pictures, font, why);
-  if (textures && choice == RendererChoice::Auto && IsSoftwareGl(textures->GlRenderer())) {
+  if (textures && choice == RendererChoice::Auto && HasCompositor() && IsSoftwareGl(textures->GlRenderer())) {
     why = "the GL there is " + textures->GlRenderer() + ", which draws on the processor";
     textures.reset();
   }
@@ -45,7 +41,9 @@ std::unique_ptr<Renderer> MakeRenderer(SDL_Window* window, bool offscreen, int w
          (choice == RendererChoice::Gpu ? ", as asked" : ", the accelerated renderer"));
     return textures;
   }
-  if (choice == RendererChoice::Gpu) {
+  if (!HasCompositor()) {
+    if (log) log->Warning("The renderer did not start (" + why + "): nothing is drawn");
+  } else if (choice == RendererChoice::Gpu) {
     if (log) log->Warning("The accelerated renderer did not start (" + why + "): pixman draws instead");
   } else {
     info("Renderer: pixman (" + why + ")");

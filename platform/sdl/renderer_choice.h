@@ -30,8 +30,17 @@ bool ParseRendererChoice(std::string_view text, RendererChoice& out);
 bool IsSoftwareGl(std::string_view glRenderer);
 
 // The renderer for the window (offscreen: a surface of its own of width × height for a
-// screenshot, unless "gpu" asks for textures), as `choice` asks; never null. `log` may be null.
+// screenshot, unless "gpu" asks for textures), as `choice` asks. Null only in a build without the
+// compositor when the textures cannot start either. `log` may be null.
 std::unique_ptr<Renderer> MakeRenderer(SDL_Window* window, bool offscreen, int width, int height, RendererChoice choice,
                                        PictureCache& pictures, SdlFontSource* font, Log* log);
+
+// Whether this build has the compositor: the desktop's has; the browser's draws with WebGL's
+// textures alone (pixman_renderer.cpp, or no_compositor.cpp there).
+bool HasCompositor();
+// The compositor into the window's surface (offscreen: into a surface of its own of width ×
+// height); null without one.
+std::unique_ptr<Renderer> MakeCompositor(SDL_Window* window, bool offscreen, int width, int height,
+                                         PictureCache& pictures, SdlFontSource* font);
 
 }  // namespace platform::sdl

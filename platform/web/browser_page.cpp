@@ -2,10 +2,14 @@
 
 #include <emscripten/emscripten.h>
 
-// Each call reaches a hook that the page or data_folder.js put on the runtime's Module; a page
+// Each call reaches a hook that the page or stored_folders.js put on the runtime's Module; a page
 // without that hook (a bare test page) ignores it.
 EM_JS(void, numberpath_persist_data_folder, (), {
   if (Module['persistDataFolder']) Module['persistDataFolder']();
+});
+
+EM_JS(void, numberpath_persist_picture_folder, (), {
+  if (Module['persistPictureFolder']) Module['persistPictureFolder']();
 });
 
 EM_JS(void, numberpath_screen_presented, (const char* screen, int length), {
@@ -19,6 +23,8 @@ EM_JS(void, numberpath_quit, (), {
 namespace platform::web {
 
 void PersistDataFolder() { numberpath_persist_data_folder(); }
+
+void PersistPictureFolder() { numberpath_persist_picture_folder(); }
 
 void BrowserPage::FramePresented(std::string_view screen) {
   if (!_screen.empty() && screen == _screen) return;

@@ -1,6 +1,6 @@
 #pragma once
 // What the browser build tells its page (platform/web/page/) and asks of the browser. Built only
-// for the browser (__EMSCRIPTEN__); the page's side of each call is in page/ and data_folder.js.
+// for the browser (__EMSCRIPTEN__); the page's side of each call is in page/ and stored_folders.js.
 
 #include <string>
 #include <string_view>
@@ -12,6 +12,10 @@ namespace platform::web {
 // into one more copy after it. A copy that fails warns once on the console; the game keeps every
 // value in memory and copies again at the next change.
 void PersistDataFolder();
+// Asks for the pictures' cache folder to be copied into the browser's database once the game has
+// stopped adding to it for a moment and the page is idle; returns at once. A copy that fails warns
+// once; the pictures are then made again at the next visit.
+void PersistPictureFolder();
 
 // The game's side of the page: call after each presented frame.
 class BrowserPage {

@@ -82,6 +82,58 @@ describe('the game in the browser', { skip }, () => {
     await tab.close();
   });
 
+  // The browser's speech synthesis stood in for by one that keeps what it is asked to say, with
+  // the voices given (none: a browser that speaks no language of the game's).
+  async function withVoices(tab, voices) {
+    await tab.page.evaluateOnNewDocument((list) => {
+      const spoken = window.numberPathSpoken = [];
+      window.SpeechSynthesisUtterance = class {
+        constructor(text) { this.text = text; this.lang = ''; this.voice = null; }
+      };
+      const synth = {
+        speaking: false, pending: false,
+        getVoices: () => list,
+        speak: (u) => spoken.push({ text: u.text, lang: u.lang, voice: u.voice && u.voice.name }),
+        cancel: () => {},
+        addEventListener: () => {},
+      };
+      Object.defineProperty(window, 'speechSynthesis', { get: () => synth, configurable: true });
+    }, voices);
+  }
+  const voices = [{ name: 'Daniel', lang: 'en-GB' }, { name: 'Yelda', lang: 'tr-TR' }, { name: 'Moira', lang: 'en-IE' }];
+
+  for (const { language, name, lang, voice } of [
+    { language: 'en-US', name: 'Add Two Numbers', lang: 'en-GB', voice: 'Daniel' },
+    { language: 'tr-TR', name: 'İki Sayı Toplama', lang: 'tr-TR', voice: 'Yelda' },
+  ]) {
+    test(`a tap on a card speaks its name with a voice of the page's language (${language})`, async () => {
+      const tab = await openPage(browser, { ...layout.size, language });
+      await withVoices(tab, voices);
+      await tab.page.goto(server.url + '?seed=1');
+      await tab.page.waitForFunction(() => window.numberPathMenuFrame !== undefined, { timeout: 30000 });
+      await tap(tab, layout.menu.AdditionTwoButton);
+      await tab.page.waitForFunction(() => window.numberPathSpoken.length > 0, { timeout: 10000 });
+      const spoken = await tab.page.evaluate(() => window.numberPathSpoken);
+      assert.deepEqual(spoken[0], { text: name, lang, voice });
+      assert.deepEqual(tab.problems(false), []);
+      await tab.close();
+    });
+  }
+
+  test('without a voice of the page\'s language the game stays silent and says so once', async () => {
+    const tab = await openPage(browser, { ...layout.size, language: 'tr-TR' });
+    await withVoices(tab, voices.filter((v) => !v.lang.startsWith('tr')));
+    await tab.page.goto(server.url + '?seed=1');
+    await tab.page.waitForFunction(() => window.numberPathMenuFrame !== undefined, { timeout: 30000 });
+    await tap(tab, layout.menu.AdditionTwoButton);
+    await waitForScreen(tab, 'Addition_2');
+    await tab.waitForLine(/^warning: The browser has no Turkish voice/);
+    await sleep(3000);  // the exercise's instruction and the tutorial's are asked for too
+    assert.deepEqual(await tab.page.evaluate(() => window.numberPathSpoken), []);
+    assert.equal(tab.lines.filter((l) => /voice/.test(l.text) && l.type === 'warn').length, 1);
+    await tab.close();
+  });
+
   test('a second finger is ignored while the first is down', async () => {
     const tab = await openMenu();
     const cdp = await tab.page.createCDPSession();

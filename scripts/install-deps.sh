@@ -10,8 +10,9 @@ packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
           libespeak-ng-dev espeak-ng-data libegl1 libegl-mesa0 libgles2 libgl1-mesa-dri)
 for arg in "$@"; do
   case $arg in
-    # emcc needs node's acorn; dpkg-dev unpacks Debian's source packages; rsvg-convert makes the icons.
-    --web) packages+=(emscripten node-acorn brotli dpkg-dev python3 librsvg2-bin) ;;
+    # emcc needs node's acorn; dpkg-dev unpacks Debian's source packages; rsvg-convert makes the
+    # icons; fonttools' pyftsubset keeps the fonts to the game's letters.
+    --web) packages+=(emscripten node-acorn brotli dpkg-dev python3 librsvg2-bin fonttools) ;;
     # node and npm may come from elsewhere than Debian (a newer node bundles its npm).
     --browser) packages+=(chromium)
                command -v node >/dev/null || packages+=(nodejs)

@@ -173,7 +173,12 @@ bool Application::WindowFrame() {
   ++_ticked;
   if (_presented) ++_shown;
   const bool onMenu = _world->CurrentScreen() == "MainMenu";
-  if (_presented && onMenu) _presentedMenu = true;
+  if (_presented && onMenu && !_presentedMenu) {
+    _presentedMenu = true;
+    const platform::sdl::PictureCache& pictures = _host->Pictures();
+    _world->GetLog().Info("Pictures of the first menu: " + std::to_string(pictures.ReadBackCount()) +
+                          " read from the cache, " + std::to_string(pictures.MadeCount()) + " made");
+  }
   if (!_openedAsked && onMenu) {
     _openedAsked = true;
     if (_options.screen != "MainMenu") _world->OpenScreen(_options.screen);

@@ -61,9 +61,11 @@ async function startTimes(browser, url, mark) {
     else await tab.page.reload();
     await tab.page.waitForFunction((name) => window[name] !== undefined, { timeout: 30000 }, mark);
     times.push(await tab.page.evaluate((name) => window[name], mark));
-    // A page that keeps itself offline is given the time to do so before the later visit.
+    // A page that keeps itself offline, and the game its pictures, is given the time to do so
+    // before the later visit (a child plays a moment first).
     if (visit === 'first') {
       await tab.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r && navigator.serviceWorker.ready));
+      await new Promise((resolve) => setTimeout(resolve, 2500));
     }
   }
   await tab.close();

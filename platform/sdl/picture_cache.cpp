@@ -169,7 +169,10 @@ void PictureCache::Make(std::vector<Wanted>& wanted) {
     std::snprintf(name, sizeof name, "%016llx-%dx%d.pic", static_cast<unsigned long long>(Fingerprint(w.sized)), w.Width(),
                   w.Height());
     w.file = name;
-    if (ReadBack(w)) continue;
+    if (ReadBack(w)) {
+      ++_readBack;
+      continue;
+    }
     const long long pixels = static_cast<long long>(w.Width()) * w.Height();
     w.storage.assign(kPictureHeaderWords + static_cast<size_t>(pixels), 0u);
     const int count = static_cast<int>(std::clamp<long long>((pixels + kBandPixels - 1) / kBandPixels, 1, std::min(kMaxBands, w.Height())));
@@ -217,6 +220,7 @@ void PictureCache::Keep(Wanted& w) {
     p.serial = ++_serial;
     const size_t count = static_cast<size_t>(p.width) * static_cast<size_t>(p.height);
     p.opaque = std::all_of(p.pixels, p.pixels + count, [](uint32_t px) { return (px >> 24) == 0xFF; });
+    if (!w.bands.empty()) ++_made;
     if (!w.bands.empty() && !w.file.empty() && _folder && !_writeFailed) {
       WritePictureHeader(reinterpret_cast<uint8_t*>(entry.storage.data()), p.width, p.height, p.pixels);
       if (!_folder->WriteFile(w.file, entry.storage.data(), entry.storage.size() * 4, nullptr, 0)) {

@@ -63,6 +63,9 @@ class PictureCache {
   std::function<void(const Picture&)> onDrop;
   size_t BytesInUse() const { return _bytes; }
   size_t Count() const { return _entries.size(); }
+  // Pictures read back from the folder, and rasterised, since the start.
+  size_t ReadBackCount() const { return _readBack; }
+  size_t MadeCount() const { return _made; }
 
  private:
   using Key = std::tuple<const Sprite*, int, int>;
@@ -92,6 +95,7 @@ class PictureCache {
   std::map<const Sprite*, std::string> _svgText;
   std::set<const Sprite*> _warned;
   std::unique_ptr<CacheFolder> _folder;
+  size_t _readBack = 0, _made = 0;
   bool _warnedDamaged = false;
   bool _writeFailed = false;
 };

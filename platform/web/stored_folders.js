@@ -37,12 +37,42 @@
         }
       });
     }
+    // Fills the folder with the files the page read ahead, as IDBFS itself would: folders before
+    // the files in them (the database keeps them in that order), each with its mode and time, so
+    // that the next copy finds them unchanged.
+    function fill(files) {
+      files.keys.forEach(function (key, i) {
+        var entry = files.values[i];
+        if (FS.isDir(entry['mode'])) FS.mkdirTree(key, entry['mode']);
+        else FS.writeFile(key, entry['contents'], { canOwn: true });
+        FS.chmod(key, entry['mode']);
+        FS.utime(key, entry['timestamp'], entry['timestamp']);
+      });
+    }
     return {
-      // Mounts the folder and fills it from the database; `done(error)` once it is filled.
+      // Mounts the folder and fills it from the database, with what the page read ahead where it
+      // did; `done(error)` once it is filled.
       open: function (done) {
         FS.mkdir(path);
         FS.mount(IDBFS, {}, path);
-        IDBFS.syncfs(mount(), true, done);
+        var ahead = (Module['storedFolders'] || {})[path];
+        if (!ahead) {
+          IDBFS.syncfs(mount(), true, done);
+          return;
+        }
+        ahead.then(function (files) {
+          if (!files) {
+            IDBFS.syncfs(mount(), true, done);
+            return;
+          }
+          try {
+            fill(files);
+          } catch (error) {
+            done(error);
+            return;
+          }
+          done(null);
+        });
       },
       copy: copy,
     };
@@ -53,6 +83,7 @@
 
   Module['preRun'] = [].concat(Module['preRun'] || []);
   Module['preRun'].push(function () {
+    performance.mark('numberpath:folders');
     if (typeof ENV !== 'undefined') ENV['XDG_CACHE_HOME'] = cacheFolder;  // a program that reads no environment has none
     addRunDependency('data-folder');
     data.open(function (error) {
@@ -60,11 +91,15 @@
         console.warn('warning: the stored settings could not be read from the browser (' + error +
                      '); the game starts with the defaults');
       }
+      performance.mark('numberpath:settings-read');
       removeRunDependency('data-folder');
     });
     // The pictures are only a cache: without them the game makes them again, and says nothing.
     addRunDependency('picture-cache');
-    cache.open(function () { removeRunDependency('picture-cache'); });
+    cache.open(function () {
+      performance.mark('numberpath:pictures-read');
+      removeRunDependency('picture-cache');
+    });
   });
 
   Module['persistDataFolder'] = data.copy;

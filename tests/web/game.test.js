@@ -55,6 +55,16 @@ describe('the game in the browser', { skip }, () => {
     await tab.close();
   });
 
+  test('a screen the game does not know, named in the address, gets one warning and the menu', async () => {
+    const tab = await openMenu('?seed=1&screen=Nowhere');
+    const warnings = tab.problems().filter((l) => l.type === 'warn' && /Nowhere/.test(l.text));
+    assert.equal(warnings.length, 1);
+    await sleep(500);
+    assert.deepEqual(await tab.page.evaluate(() => window.numberPathScreens), ['MainMenu']);
+    assert.deepEqual(tab.problems(false), []);
+    await tab.close();
+  });
+
   test('in Turkish from the browser\'s language', async () => {
     const tab = await openMenu('?seed=1', { language: 'tr-TR' });
     await tab.waitForLine(/^info: Current Culture: tr-TR$/);
@@ -205,6 +215,29 @@ describe('the game in the browser', { skip }, () => {
     await tab.page.click('#again');
     await tab.page.waitForFunction(() => window.numberPathMenuFrame !== undefined, { timeout: 30000 });
     assert.deepEqual(tab.problems(false), []);
+    await tab.close();
+  });
+
+  test('the menu\'s pictures, made on the first visit, are read back from the browser on the next', async () => {
+    const tab = await openMenu();
+    const first = await tab.waitForLine(/^info: Pictures of the first menu: /);
+    assert.match(first.text, /: 0 read from the cache, [1-9]\d* made$/);
+    // Copied into the browser's database once the page is idle: wait until every picture is there.
+    await tab.page.waitForFunction(() => new Promise((resolve) => {
+      const folder = '/numberpath-cache/numberpath/pictures';
+      const made = FS.readdir(folder).filter((name) => name.endsWith('.pic')).length;
+      const request = indexedDB.open('/numberpath-cache');
+      request.onsuccess = () => {
+        const keys = request.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+        keys.onsuccess = () => resolve(keys.result.filter((key) => key.endsWith('.pic')).length >= made);
+        request.result.close();
+      };
+      request.onerror = () => resolve(false);
+    }), { timeout: 15000, polling: 250 });
+    const from = tab.lines.length;
+    await tab.page.reload();
+    const later = await tab.waitForLine(/^info: Pictures of the first menu: /, { from, timeout: 30000 });
+    assert.match(later.text, /: [1-9]\d* read from the cache, 0 made$/);
     await tab.close();
   });
 

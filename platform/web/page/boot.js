@@ -41,6 +41,48 @@
     });
   }
 
+  // What the game keeps in the browser's database (stored_folders.js names the same folders), read
+  // while the program downloads rather than after: one promise a folder, of its files as the
+  // runtime's IDBFS keeps them ({ keys, values }), or of null to leave the reading to IDBFS (no
+  // database yet, or one that cannot be read here).
+  function readStoredFolders(names) {
+    var read = {};
+    names.forEach(function (name) {
+      read[name] = new Promise(function (resolve) {
+        var request;
+        try {
+          request = indexedDB.open(name, 21);
+        } catch (error) {
+          resolve(null);
+          return;
+        }
+        request.onupgradeneeded = function () { request.transaction.abort(); };
+        request.onerror = function (event) {
+          event.preventDefault();
+          resolve(null);
+        };
+        request.onsuccess = function () {
+          var db = request.result;
+          try {
+            var store = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA');
+            var keys = store.getAllKeys();
+            var values = store.getAll();
+            values.onsuccess = function () { resolve({ keys: keys.result, values: values.result }); };
+            values.onerror = keys.onerror = function (event) {
+              event.preventDefault();
+              resolve(null);
+            };
+          } catch (error) {
+            resolve(null);
+          }
+          db.close();
+        };
+      });
+    });
+    return read;
+  }
+  var stored = window.indexedDB ? readStoredFolders(['/numberpath', '/numberpath-cache']) : {};
+
   // The program's files, all at once; the wasm is compiled while it downloads.
   function start(build) {
     var files = build.files;
@@ -75,6 +117,7 @@
   function run(script, compiled, data) {
     var Module = window.Module = {
       arguments: address.args,
+      storedFolders: stored,
       canvas: document.getElementById('canvas'),
       print: function (text) { console.log(text); },
       // The game's own lines are marked; anything else on stderr is a fault of the runtime.

@@ -227,9 +227,15 @@ describe('the game in the browser', { skip }, () => {
       const folder = '/numberpath-cache/numberpath/pictures';
       const made = FS.readdir(folder).filter((name) => name.endsWith('.pic')).length;
       const request = indexedDB.open('/numberpath-cache');
+      request.onupgradeneeded = () => request.transaction.abort();  // not there yet: never made here
       request.onsuccess = () => {
-        const keys = request.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
-        keys.onsuccess = () => resolve(keys.result.filter((key) => key.endsWith('.pic')).length >= made);
+        try {
+          const keys = request.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+          keys.onsuccess = () => resolve(keys.result.filter((key) => key.endsWith('.pic')).length >= made);
+          keys.onerror = () => resolve(false);
+        } catch {
+          resolve(false);
+        }
         request.result.close();
       };
       request.onerror = () => resolve(false);

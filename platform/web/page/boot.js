@@ -43,8 +43,9 @@
 
   // What the game keeps in the browser's database (stored_folders.js names the same folders), read
   // while the program downloads rather than after: one promise a folder, of its files as the
-  // runtime's IDBFS keeps them ({ keys, values }), or of null to leave the reading to IDBFS (no
-  // database yet, or one that cannot be read here).
+  // runtime's IDBFS keeps them ({ keys, values }; none on a first visit, whose database IDBFS makes
+  // at its first copy), or of null to leave the reading to IDBFS (a database of another version,
+  // or one that cannot be read here).
   function readStoredFolders(names) {
     var read = {};
     names.forEach(function (name) {
@@ -56,7 +57,10 @@
           resolve(null);
           return;
         }
-        request.onupgradeneeded = function () { request.transaction.abort(); };
+        request.onupgradeneeded = function (event) {
+          if (event.oldVersion === 0) resolve({ keys: [], values: [] });
+          request.transaction.abort();
+        };
         request.onerror = function (event) {
           event.preventDefault();
           resolve(null);

@@ -24,6 +24,9 @@ class Component : public Object {
  public:
   Component() = default;
   ~Component() override = default;
+  // From the block pool, as nodes are.
+  static void* operator new(std::size_t size) { return AllocateBlock(size); }
+  static void operator delete(void* component, std::size_t size) noexcept { FreeBlock(component, size); }
 
   Node& GetNode() const { return *_node; }
   World& GetWorld() const;

@@ -10,7 +10,7 @@ namespace platform {
 
 class RoutineScheduler {
  public:
-  explicit RoutineScheduler(World& world) : _world(world) {}
+  explicit RoutineScheduler(World& world);
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;

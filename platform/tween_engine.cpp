@@ -24,6 +24,14 @@ namespace {
 
 }  // namespace
 
+TweenEngine::TweenEngine(World& world) : _world(world) {
+  // Room for every tween a screen runs at once, so that starting one in a frame never grows a list.
+  constexpr size_t kRoom = 64;
+  _tweens.reserve(kRoom);
+  _pending.reserve(kRoom);
+  _dying.reserve(kRoom);
+}
+
 TweenEngine::~TweenEngine() {
   _tweens.clear();
   _pending.clear();

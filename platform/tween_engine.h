@@ -15,7 +15,7 @@ namespace platform {
 
 class TweenEngine {
  public:
-  explicit TweenEngine(World& world) : _world(world) {}
+  explicit TweenEngine(World& world);
   ~TweenEngine();
   TweenEngine(const TweenEngine&) = delete;
   TweenEngine& operator=(const TweenEngine&) = delete;

@@ -228,7 +228,7 @@ void World::EndConstruction() {
   if (_constructionDepth <= 0) return;
   if (--_constructionDepth > 0) return;
   // A woken component may instantiate more (its own scope): take this scope's list out first.
-  std::vector<Component*> queue;
+  std::vector<Component*, BlockAllocator<Component*>> queue;
   queue.swap(_constructionQueue);
   for (Component* c : queue) {
     c->_pendingConstruction = false;

@@ -184,7 +184,8 @@ class World {
   bool _asleepWoken = false;  // some component was awoken since the sleepers were last looked at
   std::vector<Ref<Component>> _updatable;
   std::vector<Node*> _destroyQueue;
-  std::vector<Component*> _constructionQueue;
+  // From the block pool: a piece built in a frame hands its list over without asking the heap.
+  std::vector<Component*, BlockAllocator<Component*>> _constructionQueue;
   int _constructionDepth = 0;
   mutable bool _layoutDirty = true;
   // Rows and canvases marked since the last layout pass (see platform/ui.cpp), and the pass's

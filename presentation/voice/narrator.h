@@ -83,6 +83,7 @@ class Narrator : public Singleton<Narrator> {
   Kind _speakingKind = Kind::Number;
   std::string _speakingText;
   std::string _waitingInstruction;  // said once the short phrase being heard has ended
+  std::string _instructionNow;      // the waiting instruction while it is being said
   std::string _waitingScreen;       // the screen it belongs to: dropped once another one opens
   double _lastEncouragement = -1e9;
   int _encouragementTurn = 0;

@@ -36,6 +36,9 @@ struct WaitForSecondsRealtime {
   float seconds;
   explicit WaitForSecondsRealtime(float s) : seconds(s) {}
 };
+// A condition is read each frame the world runs; a world at rest runs again only once something
+// happens (input, a timed wait, a tween), so a condition must turn on what the game does, never on
+// the clock alone (wait on seconds for that).
 struct WaitUntil {
   Callback<bool()> predicate;
   explicit WaitUntil(Callback<bool()> p) : predicate(std::move(p)) {}

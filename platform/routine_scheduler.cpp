@@ -258,6 +258,31 @@ void RoutineScheduler::Compact() {
   _states.resize(kept);
 }
 
+double RoutineScheduler::SecondsUntilDue(float timeScale) const {
+  double due = kNothingDue;
+  for (const Slot* list : {_slots.data(), _fresh.data()}) {
+    const size_t n = list == _slots.data() ? _slots.size() : _fresh.size();
+    for (size_t i = 0; i < n; ++i) {
+      const Slot& s = list[i];
+      if (s.stopped || !s.handle) continue;
+      switch (s.wait) {
+        case RoutineState::Wait::Frame:
+        case RoutineState::Wait::None:
+          return 0.0;
+        case RoutineState::Wait::Scaled:
+          if (timeScale > 0.0f) due = std::min(due, std::max(0.0, s.resumeAt - _context.time) / timeScale);
+          break;
+        case RoutineState::Wait::Realtime:
+          due = std::min(due, std::max(0.0, s.resumeAt - _context.realTime));
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  return due;
+}
+
 int RoutineScheduler::RunningCount() const {
   auto running = [](const Slot& s) { return !s.stopped; };
   return static_cast<int>(std::count_if(_slots.begin(), _slots.end(), running) +

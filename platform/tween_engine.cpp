@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/component.h"
 #include "platform/node.h"
 
 namespace platform {
@@ -114,6 +115,19 @@ void TweenEngine::Compact() {
   _tweens.resize(kept);
   // Dropped only now that the list is whole again: a destructor may make new tweens.
   _dying.clear();
+}
+
+double TweenEngine::SecondsUntilDue(float timeScale) const {
+  double due = kNothingDue;
+  for (auto* list : {&_tweens, &_pending})
+    for (const auto& t : *list) {
+      if (!t || !t->IsActive()) continue;
+      if (!(t->_delayElapsed < t->_delay)) return 0.0;
+      const double left = t->_delay - t->_delayElapsed;
+      if (t->_unscaled) due = std::min(due, left);
+      else if (timeScale > 0.0f) due = std::min(due, left / timeScale);
+    }
+  return due;
 }
 
 int TweenEngine::RunningCount() const {

@@ -108,6 +108,8 @@ class ScrollView final : public Component, public IBeginDragHandler, public IDra
 
  protected:
   void Update() override;
+  // Every frame while it glides on after a flick (or is held).
+  double SecondsUntilDue() const override { return _dragging || _velocity != 0.0f ? 0.0 : kNothingDue; }
 
  private:
   void SetContentX(float x, bool notify);

@@ -128,6 +128,15 @@ class World {
   // Scale of the reference layout in the window: width and height matched halfway.
   float CanvasScale() const;
 
+  // --- resting ---
+  // How long the world may be left alone, in seconds of real time, were no input to come: 0
+  // while something moves by itself (a tween running, a routine waiting a frame, input, a
+  // screen or a component's start waiting, a component whose Update animates); else the
+  // nearest timed thing (a routine waiting on seconds, a tween's delay, a component's own
+  // timer); kNothingDue when nothing is timed. A routine waiting on a condition waits on the
+  // world: its condition can only turn true once something else happens.
+  double SecondsUntilDue() const;
+
   // --- drawing ---
   void BuildDrawList(DrawList& out) const;
   // A number that changes whenever anything the draw list is built from may have changed: a

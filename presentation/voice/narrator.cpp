@@ -87,6 +87,14 @@ void Narrator::Say(Kind kind, const std::string& text) {
   speech->Say(text, LanguageCode(CurrentLanguage()));
 }
 
+double Narrator::SecondsUntilDue() const {
+  constexpr double kListening = 2.0 / 60.0;
+  const platform::SpeechOutput* speech = Output();
+  if (!speech) return platform::kNothingDue;
+  return _ducked || !_waitingInstruction.empty() || !_speakingText.empty() || speech->IsSpeaking() ? kListening
+                                                                                                   : platform::kNothingDue;
+}
+
 void Narrator::Update() {
   platform::SpeechOutput* speech = Output();
   if (!speech) return;

@@ -66,6 +66,9 @@ class Narrator : public Singleton<Narrator> {
  protected:
   void Awake() override;
   void Update() override;
+  // While a phrase is heard or waits to be: every other frame, for its end (the music comes back
+  // up, the waiting instruction is said).
+  double SecondsUntilDue() const override;
   void OnDestroy() override;
 
  private:

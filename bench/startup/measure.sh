@@ -11,7 +11,7 @@
 #     first run: its tutorial hand moves the whole time) and of the same screen still (tutorials
 #     seen, once its pieces have slid in), on each renderer;
 #   - what a user installs: the stripped binary plus the asset folder.
-# Usage: bench/startup/measure.sh [build-dir]   (default: build; RUNS=11 SECONDS_ON_SCREEN=10)
+# Usage: bench/startup/measure.sh [build-dir]   (default: build; RUNS=11 SECONDS_ON_SCREEN=10 CPU_RUNS=3)
 # Needs the Debian packages xvfb and libgl1-mesa-dri (installed when missing).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -65,19 +65,24 @@ done
 settle=3
 mkdir -p "$work/seen"
 printf 'Music=1\nSound=1\nSelectedIcon=0\naddTutorial=1\nsubTutorial=1\nmultTutorial=1\ndivTutorial=1\ncompTutorial=1\nrythmTutorial=1\n' >"$work/seen/settings.txt"
-onScreenCpu() {  # settings folder, renderer; prints CPU seconds of onScreen seconds
+onScreenCpuOnce() {  # settings folder, renderer; prints CPU seconds of onScreen seconds
   local short long
   rm -rf "$work/run"; cp -r "$1" "$work/run"
   short=$(measure env XDG_CACHE_HOME="$work/kept" "$game" --window 1920x1080 --renderer "$2" --screen Addition_2 --quit-after "$settle" --data-dir "$work/run" | cut -d' ' -f3)
   rm -rf "$work/run"; cp -r "$1" "$work/run"
   long=$(measure env XDG_CACHE_HOME="$work/kept" "$game" --window 1920x1080 --renderer "$2" --screen Addition_2 --quit-after "$((settle + onScreen))" --data-dir "$work/run" | cut -d' ' -f3)
-  awk -v a="$long" -v b="$short" 'BEGIN {v = a - b; if (v < 0) v = 0; printf "%.2f", v}'
+  awk -v a="$long" -v b="$short" 'BEGIN {v = a - b; if (v < 0) v = 0; printf "%.4f\n", v}'
+}
+# The median of CPU_RUNS (default 3) such differences: a still screen's few milliseconds are of
+# the order of two start-ups' spread.
+onScreenCpu() {
+  for ((k = 0; k < ${CPU_RUNS:-3}; k++)); do onScreenCpuOnce "$@"; done | median
 }
 mkdir -p "$work/first-run"
 for renderer in software gpu; do
   moving=$(onScreenCpu "$work/first-run" "$renderer")
   still=$(onScreenCpu "$work/seen" "$renderer")
-  printf '%-58s %10s %10s %7s %7s\n' "--renderer $renderer: CPU s over ${onScreen} s, animating / still" "$moving" "$still" "$(ratio "$still" "$moving")" "0.05"
+  printf '%-58s %10s %10s %7s %7s\n' "--renderer $renderer: CPU s over ${onScreen} s, animating / still" "$moving" "$still" "$(awk -v a="$still" -v b="$moving" 'BEGIN {if (b > 0) printf "%.3f", a / b; else print "n/a"}')" "0.05"
 done
 
 strip --strip-all -o "$work/numberpath.stripped" "$game"

@@ -85,6 +85,12 @@ void EventSystem::Process(std::vector<InputEvent>& events, InputState& state) {
     switch (e.kind) {
       case InputEvent::Kind::KeyDown:
         state._keysDown.push_back(e.key);
+        if (!state.KeyHeld(e.key)) state._keysHeld.push_back(e.key);
+        if (IsBackKey(e.key)) BackKeyDown(e.key);
+        break;
+      case InputEvent::Kind::KeyUp:
+        std::erase(state._keysHeld, e.key);
+        if (IsBackKey(e.key)) BackKeyUp(e.key);
         break;
       case InputEvent::Kind::PointerDown:
         if (_pressed) {
@@ -93,6 +99,8 @@ void EventSystem::Process(std::vector<InputEvent>& events, InputState& state) {
           if (e.pointerId != _pointerId) break;
           Release(state, true);
         }
+        // A screen that has just opened lets the tail of a double tap pass.
+        if (!_world.PressesCount()) break;
         Press(e, state);
         break;
       case InputEvent::Kind::PointerMove: {
@@ -151,6 +159,51 @@ void EventSystem::Press(const InputEvent& e, InputState& state) {
   _data.pointerPress = _pressTarget;
   _data.pointerDrag = _dragTarget;
   Deliver<IPointerDownHandler>(down, [this](IPointerDownHandler& h) { h.OnPointerDown(_data); });
+}
+
+namespace {
+
+PointerEventData KeyPress(Node& target) {
+  PointerEventData data;
+  data.byKey = true;
+  data.position = data.pressPosition = target.LocalToWorld(target.LocalRect().Center());
+  data.pointerPress = &target;
+  return data;
+}
+
+bool Clicks(Node& target) {
+  for (const auto& c : target.Components())
+    if (c->IsAlive() && c->Enabled() && dynamic_cast<IPointerClickHandler*>(c.get())) return true;
+  return false;
+}
+
+}  // namespace
+
+void EventSystem::BackKeyDown(Key key) {
+  if (_keyTarget) return;  // one back key at a time
+  Node* target = _world.BackControl();
+  if (!target) return;
+  PointerEventData data = KeyPress(*target);
+  Deliver<IPointerDownHandler>(target, [&data](IPointerDownHandler& h) { h.OnPointerDown(data); });
+  if (target->IsAlive() && Clicks(*target)) {
+    // A button acts at once, as the key goes down.
+    Deliver<IPointerUpHandler>(target, [&data](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    Deliver<IPointerClickHandler>(target, [&data](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    return;
+  }
+  // A control that is held (the menu's quit) is held as long as the key.
+  _keyTarget = target;
+  _keyHolding = key;
+}
+
+void EventSystem::BackKeyUp(Key key) {
+  if (key != _keyHolding) return;
+  Node* target = _keyTarget.Get();
+  _keyTarget.Reset();
+  _keyHolding = Key::Other;
+  if (!target) return;
+  PointerEventData data = KeyPress(*target);
+  Deliver<IPointerUpHandler>(target, [&data](IPointerUpHandler& h) { h.OnPointerUp(data); });
 }
 
 void EventSystem::CancelPointer(InputState& state) {

@@ -2,6 +2,10 @@
 // Engine internal: turns raw pointer events into pointer down, up, click, begin drag, drag, end
 // drag and drop, delivered to the nearest ancestor of the topmost hit graphic (inside clipping
 // viewports) that handles each kind. Runs in step 3 of the frame.
+//
+// Presses in the first kPressHoldOffSeconds after a screen opens are ignored (with everything up
+// to their release). A back key (IsBackKey) presses the world's back control as a finger would:
+// pointer down when the key goes down, pointer up and click when it comes up.
 
 #include <vector>
 
@@ -29,6 +33,8 @@ class EventSystem {
   // end drag; when the release was lost, pointer up and end drag only.
   void Release(InputState& state, bool lost = false);
   void Press(const InputEvent& e, InputState& state);
+  void BackKeyDown(Key key);
+  void BackKeyUp(Key key);
   World& _world;
   PointerEventData _data;
   bool _pressed = false;
@@ -37,6 +43,8 @@ class EventSystem {
   Ref<Node> _clickTarget;   // the click handler found at press
   Ref<Node> _dragTarget;    // the drag handler found at press
   bool _dragging = false;
+  Ref<Node> _keyTarget;     // the back control that a back key holds down
+  Key _keyHolding = Key::Other;
 };
 
 }  // namespace platform

@@ -55,7 +55,9 @@ int RasterSize(float localSize, float scale) {
   return v < 1 ? 1 : static_cast<int>(v);
 }
 
-// Reads one code point; invalid or truncated bytes read as U+FFFD and advance by one byte.
+
+}  // namespace
+
 char32_t NextCodePoint(const std::string& s, size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   auto cont = [&](size_t k) { return k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80; };
@@ -88,8 +90,6 @@ char32_t NextCodePoint(const std::string& s, size_t& i) {
   i += len;
   return cp;
 }
-
-}  // namespace
 
 // --- Image ---
 

@@ -71,6 +71,10 @@ class Image final : public Graphic {
   bool _preserveAspect = false;
 };
 
+// Reads the UTF-8 code point at byte i and moves i past it; invalid or truncated bytes read as
+// U+FFFD and advance by one byte.
+char32_t NextCodePoint(const std::string& s, size_t& i);
+
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
                        LowerLeft, LowerCenter, LowerRight };
 

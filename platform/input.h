@@ -22,6 +22,8 @@ struct PointerEventData {
   bool dragging = false;
   // The release never arrived (a new press came first): the press ends without a click or a drop.
   bool releaseLost = false;
+  // The press came from a back key (Escape, Backspace, a phone's Back) and not from a finger.
+  bool byKey = false;
 };
 
 class IPointerDownHandler {
@@ -60,13 +62,16 @@ class IDropHandler {
   virtual void OnDrop(PointerEventData& e) = 0;
 };
 
-enum class Key { Left, Right, Up, Down, Escape, F11, Other };
+enum class Key { Left, Right, Up, Down, Escape, Backspace, F11, Other };
+
+// Keys that do what the screen's back control does (a phone's Back arrives as Escape).
+inline bool IsBackKey(Key key) { return key == Key::Escape || key == Key::Backspace; }
 
 // A raw event from a backend, in screen pixels (origin bottom-left, y up).
 struct InputEvent {
   // PointerCancel ends a press as a release where the pointer last was (the window lost focus);
   // PointerLost ends one whose release will never come, without a click or a drop.
-  enum class Kind { PointerDown, PointerMove, PointerUp, PointerCancel, PointerLost, KeyDown } kind;
+  enum class Kind { PointerDown, PointerMove, PointerUp, PointerCancel, PointerLost, KeyDown, KeyUp } kind;
   Vec2 position{};
   // Identifies the finger (or -1 for the mouse); only the finger that pressed first is followed.
   long long pointerId = -1;
@@ -81,6 +86,8 @@ class InputState {
   Vec2 PointerPosition() const { return _position; }
   // Whether the key went down during this frame.
   bool KeyWentDown(Key key) const;
+  // Whether the key is down now (went down and has not come up yet).
+  bool KeyHeld(Key key) const;
   bool Dragging() const { return _dragging; }
 
  private:
@@ -90,9 +97,14 @@ class InputState {
   bool _dragging = false;
   Vec2 _position{};
   std::vector<Key> _keysDown;
+  std::vector<Key> _keysHeld;
 };
 
 // Pixels the pointer must travel after a press before a drag begins.
 inline constexpr float kDragThreshold = 10.0f;
+
+// Seconds after a screen opens during which presses are ignored: the second tap of a quick double
+// tap meant for the screen that just went must not land on the new one.
+inline constexpr float kPressHoldOffSeconds = 0.3f;
 
 }  // namespace platform

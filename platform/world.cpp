@@ -202,6 +202,7 @@ void World::SwitchScreen() {
   RunDestroyQueue();
   _currentScreen = name;
   _screenLoadedAt = _time;
+  HoldOffPresses();
   BeginConstruction();
   builder(*this);
   EndConstruction();
@@ -210,6 +211,19 @@ void World::SwitchScreen() {
 Node& World::CreateRoot(std::string name) {
   _roots.push_back(std::make_unique<Node>(*this, std::move(name)));
   return *_roots.back();
+}
+
+void World::AddBackControl(Node& node) {
+  std::erase_if(_backControls, [](const Ref<Node>& r) { return !r; });
+  _backControls.emplace_back(&node);
+}
+
+Node* World::BackControl() const {
+  for (size_t i = _backControls.size(); i-- > 0;) {
+    Node* n = _backControls[i].Get();
+    if (n && !n->Destroyed() && n->ActiveInHierarchy()) return n;
+  }
+  return nullptr;
 }
 
 Node* World::FindNode(std::string_view name) const {

@@ -71,6 +71,12 @@ class World {
   float UnscaledDeltaTime() const { return _unscaledDeltaTime; }
   // Seconds of scaled time since the current screen was loaded.
   float TimeSinceScreenLoaded() const { return static_cast<float>(_time - _screenLoadedAt); }
+  // Whether pointer presses count yet: not in the first kPressHoldOffSeconds after a screen was
+  // opened by name (the tail of a double tap meant for the screen that went).
+  bool PressesCount() const { return _time >= _pressesCountFrom; }
+  // Presses stop counting for kPressHoldOffSeconds from now: what lay under a control that has
+  // just gone away (a closed panel) must not take the second tap of a double tap.
+  void HoldOffPresses() { _pressesCountFrom = _time + kPressHoldOffSeconds; }
   long long FrameCount() const { return _frame; }
 
   // --- nodes ---
@@ -106,6 +112,10 @@ class World {
   void PushInput(const InputEvent& e) { _pendingInput.push_back(e); }
   const InputState& Input() const { return _input; }
   EventSystem& Events() { return *_events; }
+  // The screen's back control (its back button; a panel's close button while the panel is open):
+  // the back keys press it. The one added last among those active on screen is pressed.
+  void AddBackControl(Node& node);
+  Node* BackControl() const;
 
   // --- services ---
   SettingsStore& Settings() { return *_settings; }
@@ -177,6 +187,7 @@ class World {
   std::unique_ptr<TweenEngine> _tweens;
   std::unique_ptr<RoutineScheduler> _routines;
   std::vector<BoxCollider*> _colliders;
+  std::vector<Ref<Node>> _backControls;
   // A component waiting for Start, with its place in creation order.
   struct StartEntry {
     unsigned long long order = 0;
@@ -220,6 +231,7 @@ class World {
   double _unscaledTime = 0.0;
   float _unscaledDeltaTime = 0.0f;
   double _screenLoadedAt = 0.0;
+  double _pressesCountFrom = 0.0;
   long long _frame = 0;
   uint64_t _drawRevision = 1;
   std::vector<Node*> _destroyBatch;

@@ -21,6 +21,7 @@ const char* CueName(ZorvikAudio key) {
     case ZorvikAudio::SlideNumberLine: return "SlideNumberLine";
     case ZorvikAudio::TryAgain: return "TryAgain";
     case ZorvikAudio::Fanfare: return "Fanfare";
+    case ZorvikAudio::TileAsleep: return "TileAsleep";
   }
   return "?";
 }

@@ -1,5 +1,6 @@
 #include "presentation/panel.h"
 
+#include "platform/world.h"
 #include "presentation/audio_controller.h"
 
 namespace game {
@@ -12,6 +13,8 @@ void Panel::Show() {
 void Panel::Hide() {
   AudioController::Play(ZorvikAudio::ButtonPress, 0.0f);
   GetNode().SetActive(false);
+  // The menu under the panel shows again where the close control was.
+  GetWorld().HoldOffPresses();
   PanelClosed.Raise();
 }
 

@@ -376,6 +376,10 @@ std::vector<std::pair<ZorvikAudio, Tune>> GameTunes() {
                      {kHorn, 0.45f, {{0.72f, 0.45f, 72, 0.9f}, {0.72f, 0.45f, 76, 0.9f}}},
                      {kBass, 0.55f, {{0.44f, 0.25f, 48, 1.0f}, {0.72f, 0.45f, 36, 1.0f}}},
                      {kSparkle, 0.35f, {{0.80f, 0.2f, 96, 0.7f}, {0.92f, 0.2f, 100, 0.7f}, {1.04f, 0.3f, 103, 0.8f}}}}}});
+  // A soft, low "mm-mm", quieter than every other cue: this one is not now.
+  tunes.push_back({ZorvikAudio::TileAsleep,
+                   {"TileAsleep", 60.0f, 0.0f, false, 0.22f,
+                    {{kPlopDown, 1.0f, {{0.0f, 0.08f, 67, 0.8f}, {0.11f, 0.10f, 62, 0.7f}}}}}});
   return tunes;
 }
 
@@ -679,9 +683,9 @@ std::vector<PendingClip>& Pending() {
 
 constexpr ZorvikAudio kBakingOrder[] = {ZorvikAudio::ButtonPress,     ZorvikAudio::GamePlayStart,
                                         ZorvikAudio::PickNumber,      ZorvikAudio::DropNumber,
-                                        ZorvikAudio::SlideNumberLine, ZorvikAudio::AfterProcess,
-                                        ZorvikAudio::TryAgain,        ZorvikAudio::Fanfare,
-                                        ZorvikAudio::TolvenarixTheme};
+                                        ZorvikAudio::SlideNumberLine, ZorvikAudio::TileAsleep,
+                                        ZorvikAudio::AfterProcess,    ZorvikAudio::TryAgain,
+                                        ZorvikAudio::Fanfare,         ZorvikAudio::TolvenarixTheme};
 
 int BakingRank(ZorvikAudio cue) {
   int rank = 0;

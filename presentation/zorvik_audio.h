@@ -14,6 +14,7 @@ enum class ZorvikAudio {
   SlideNumberLine = 6,
   TryAgain = 7,   // a tile dropped beside the field: soft and friendly, never a buzzer
   Fanfare = 8,    // an exercise is done: the celebration
+  TileAsleep = 9,  // a tile that cannot be taken now was touched: a sleepy "not now"
 };
 
 }  // namespace game

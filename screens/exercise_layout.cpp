@@ -1,10 +1,11 @@
 #include "screens/exercise_layout.h"
 
 #include "exercises/frame/exercise_controls.h"
-#include "platform/back_key.h"
 #include "platform/sprite.h"
 #include "presentation/localized_text.h"
+#include "screens/templates/numeral_fit.h"
 #include "screens/templates/templates.h"
+#include "screens/templates/whole_cell_window.h"
 #include "screens/theme.h"
 #include "shell/game_controller.h"
 #include "widgets/drag_button.h"
@@ -88,9 +89,13 @@ Node& ExerciseLayout::MakePiece(Node& parent, std::string name, const Place& pla
 
 NumberLineParts ExerciseLayout::MakeLine(Node& parent, std::string name, const Place& place, bool scrollable) {
   NumberLineController& line = templates::MakeNumberLine(parent, std::move(name), place, scrollable);
+  line.GetNode().SetLocalScale(exercise_layout::kLineScale);
   if (!scrollable && line._viewPort) {
     // Nothing scrolls out of view here, and a laid tile is seen on its whole way to the line.
     if (auto* clip = line._viewPort->GetComponent<RectClip>()) clip->SetEnabled(false);
+    std::vector<RectClip*> clips;
+    if (Node* window = line._viewPort->FindChild("Window")) window->GetComponentsInChildren(clips, true);
+    for (RectClip* clip : clips) clip->SetEnabled(false);
   }
   NumberLineParts parts;
   parts.controller = &line;
@@ -109,6 +114,7 @@ NumberLineParts ExerciseLayout::AddNumberLine(Node& parent, std::string name, co
 NumberLineParts ExerciseLayout::AddTileLine(Node& parent, std::string name, const Place& place, bool scrollable) {
   NumberLineParts parts = MakeLine(parent, std::move(name), place, scrollable);
   if (!_tileLine.controller) _tileLine = parts;
+  _tileLines.push_back(parts);
   return parts;
 }
 
@@ -161,7 +167,7 @@ Text& ExerciseLayout::AddOperandLabel(Node& parent, std::string name, const Plac
   card.SetRaycastTarget(false);
   Text& text = ui::MakeLabel(card.GetNode(), std::move(name), Place::Fill(8, 6, 8, 6), "", kOperandFontSize, theme::kInk);
   text.SetBold(true);
-  text.SetShrinkToFit(true);
+  text.GetNode().AddComponent<NumeralFit>();
   return text;
 }
 
@@ -219,10 +225,28 @@ Text& ExerciseLayout::AddStepHint(Node& parent, std::string name, const Place& p
   return text;
 }
 
+Node& ExerciseLayout::AddTopBar(const Wording& title) {
+  // The buttons keep to the screen's top corners and the title to its top, whatever the stage
+  // under them does.
+  Place barPlace;
+  barPlace.anchorMin = {0, 1};
+  barPlace.anchorMax = {1, 1};
+  barPlace.pivot = {0.5f, 1};
+  barPlace.position = {0, 0};
+  barPlace.size = {0, 200};
+  Node& bar = AddPiece("TopBar", barPlace, {0, 260}, 0.0f);
+  AddExitButton(bar);
+  AddTutorialButton(bar);
+  AddRefreshButton(bar);
+  AddCaption(bar, "Title", Place::At({0.5f, 1}, {0, -62}, {1100, 90}), title, 54.0f);
+  return bar;
+}
+
 Button& ExerciseLayout::AddExitButton(Node& parent) {
   using namespace exercise_layout;
   _exit = &ui::MakeButton(parent, "ExitButton", Place::At({0, 1}, {110, -100}, {kButtonSize, kButtonSize}), "button_exit");
-  _exit->GetNode().AddComponent<platform::BackKey>().buttons = {Ref<Button>(_exit)};
+  // The back keys (Escape, Backspace, a phone's Back) do what this button does.
+  _world->AddBackControl(_exit->GetNode());
   return *_exit;
 }
 
@@ -258,6 +282,11 @@ void ExerciseLayout::Configure(ExerciseControls& controls) {
   controls._gameUIParent = _handLayer;
   controls._lastSlide = _lastSlide;
   controls._celebrationTemplate = templates::Celebration();
+  // A tile line has no cells of its own: its window shows the number line's whole cells.
+  for (const NumberLineParts& line : _tileLines)
+    if (line.viewport)
+      if (Node* window = line.viewport->FindChild("Window"))
+        if (auto* fit = window->GetComponent<WholeCellWindow>()) fit->cells = _numberLine.controller;
 
   Ref<ExerciseControls> target(&controls);
   if (_exit) _exit->AddListener([target] { if (target) target->OnExitButtonClicked(); });
@@ -269,27 +298,20 @@ StandardExercise BuildStandardExercise(ExerciseLayout& layout, const StandardOpt
   using namespace exercise_layout;
   StandardExercise parts;
 
-  // The top bar comes down from above the screen.
-  Place barPlace;
-  barPlace.anchorMin = {0, 1};
-  barPlace.anchorMax = {1, 1};
-  barPlace.pivot = {0.5f, 1};
-  barPlace.position = {0, 0};
-  barPlace.size = {0, 200};
-  parts.topBar = &layout.AddPiece("TopBar", barPlace, {0, 260}, 0.0f);
-  parts.exit = &layout.AddExitButton(*parts.topBar);
-  parts.tutorial = &layout.AddTutorialButton(*parts.topBar);
-  parts.refresh = &layout.AddRefreshButton(*parts.topBar);
-  layout.AddCaption(*parts.topBar, "Title", Place::At({0.5f, 1}, {0, -62}, {1100, 90}), options.title, 54.0f);
+  parts.topBar = &layout.AddTopBar(options.title);
+  parts.exit = layout.ExitButton();
+  parts.tutorial = layout.TutorialButton();
+  parts.refresh = layout.RefreshButton();
 
   // The board, with the operand row and the lines, comes in from the left.
   parts.board = &layout.AddStagePiece("Board", Place::Fill(), {-1920, 0}, 0.1f);
-  parts.equation = layout.AddEquation(*parts.board, Place::At({0.5f, 0}, {0, 878}, {1500, kCardHeight}), options.equation);
+  parts.equation = layout.AddEquation(*parts.board, Place::At({0.5f, 0}, {0, 890}, {1500, kCardHeight}), options.equation);
   const float numberLineY = 625.0f;
-  const float pitch = kLineHeight + 10.0f;
+  const float pitch = kLineHeight * kLineScale + 10.0f;
   // Faint tracks show where the tiles will lie.
   auto track = [&](const char* name, float y) {
-    Image& image = ui::MakeImage(*parts.board, name, Place::At({0.5f, 0}, {0, y}, {kLineViewportWidth + 16, kLineHeight + 8}),
+    Image& image = ui::MakeImage(*parts.board, name,
+                                 Place::At({0.5f, 0}, {0, y}, {kLineViewportWidth * kLineScale + 16, kLineHeight * kLineScale + 8}),
                                  "exercise_track");
     image.SetType(ImageType::Sliced);
     image.SetRaycastTarget(false);
@@ -312,12 +334,12 @@ StandardExercise BuildStandardExercise(ExerciseLayout& layout, const StandardOpt
   parts.tray = &layout.AddStagePiece("Tray", Place::Fill(), {0, -700}, 0.25f);
   if (options.fields >= 2) {
     parts.fields.push_back(
-        layout.AddDropField(*parts.tray, "Field", Place::At({0.5f, 0}, {470, 340}, {700, 175}), options.fieldHint));
+        layout.AddDropField(*parts.tray, "Field", Place::At({0.5f, 0}, {470, 330}, {700, 175}), options.fieldHint));
     const Wording& lowerHint = options.secondFieldHint.english.empty() && options.secondFieldHint.turkish.empty()
                                    ? options.fieldHint
                                    : options.secondFieldHint;
     parts.fields.push_back(
-        layout.AddDropField(*parts.tray, "BottomField", Place::At({0.5f, 0}, {470, 145}, {700, 175}), lowerHint));
+        layout.AddDropField(*parts.tray, "BottomField", Place::At({0.5f, 0}, {470, 142}, {700, 175}), lowerHint));
   } else {
     parts.fields.push_back(
         layout.AddDropField(*parts.tray, "Field", Place::At({0.5f, 0}, {470, 250}, {720, 330}), options.fieldHint));

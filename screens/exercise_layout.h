@@ -44,6 +44,9 @@ namespace exercise_layout {
 // at scale 10 / L every one of the L cells fits in it.
 inline constexpr float kLineViewportWidth = 1780.0f;
 inline constexpr float kLineHeight = 112.0f;
+// The lines are drawn this much larger than their own units: nearly the screen's width, so that
+// a line of 31 cells still has numerals big enough to read.
+inline constexpr float kLineScale = 1.05f;
 inline constexpr float kTileHeight = 120.0f;     // a tile in the stack
 inline constexpr float kTileWidth = 150.0f;
 inline constexpr float kTileGap = 22.0f;
@@ -146,6 +149,12 @@ class ExerciseLayout {
   platform::Text& AddStepHint(platform::Node& parent, std::string name, const ui::Place& place,
                               std::vector<StepHint::Words> steps, std::function<int()> step, float fontSize);
 
+  // The top bar, which slides down: exit, tutorial and refresh in the screen's top corners, the
+  // title between them. Returns the bar.
+  platform::Node& AddTopBar(const Wording& title);
+  platform::Button* ExitButton() const { return _exit; }
+  platform::Button* TutorialButton() const { return _tutorial; }
+  platform::Button* RefreshButton() const { return _refresh; }
   // The three buttons of every exercise screen, with the art button_exit, button_refresh and
   // button_tutorial: exit top left; tutorial and refresh top right.
   platform::Button& AddExitButton(platform::Node& parent);
@@ -180,6 +189,7 @@ class ExerciseLayout {
   std::vector<DragButton*> _tiles;
   NumberLineParts _numberLine;
   NumberLineParts _tileLine;
+  std::vector<NumberLineParts> _tileLines;
   StackParts _stack;
   DropFieldParts _field;
   platform::Button* _exit = nullptr;

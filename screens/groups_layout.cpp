@@ -13,13 +13,13 @@ using namespace platform;
 using ui::Place;
 
 namespace {
-constexpr float kRowY = 878.0f;           // the operand row
-constexpr float kNumberLineY = 750.0f;    // the cells
-constexpr float kTileLineY = 618.0f;      // the laid tiles, right under the cells
+constexpr float kRowY = 884.0f;           // the operand row
+constexpr float kNumberLineY = 748.0f;    // the cells
+constexpr float kTileLineY = 609.0f;      // the laid tiles, right under the cells
 constexpr float kBadgeRoom = 24.0f;       // above the laid tiles, so that their badges are not cut
-constexpr float kFieldY = 462.0f;
-constexpr float kFieldHeight = 190.0f;
-constexpr float kStackY = 200.0f;
+constexpr float kFieldY = 450.0f;
+constexpr float kFieldHeight = 160.0f;
+constexpr float kStackY = 196.0f;
 constexpr float kArrowSize = 150.0f;
 constexpr Vec2 kRemainderSize{360.0f, 124.0f};
 constexpr float kWideResultExtra = 70.0f;  // "Undefined" / "Tanımsız" fit at half the numeral size
@@ -29,17 +29,9 @@ GroupScreen BuildGroupScreen(ExerciseLayout& layout, const GroupScreenOptions& o
   using namespace exercise_layout;
   GroupScreen parts;
 
-  Place barPlace;
-  barPlace.anchorMin = {0, 1};
-  barPlace.anchorMax = {1, 1};
-  barPlace.pivot = {0.5f, 1};
-  barPlace.size = {0, 200};
-  parts.topBar = &layout.AddPiece("TopBar", barPlace, {0, 260}, 0.0f);
-  layout.AddExitButton(*parts.topBar);
-  layout.AddTutorialButton(*parts.topBar);
-  layout.AddRefreshButton(*parts.topBar);
-  layout.AddCaption(*parts.topBar, "Title", Place::At({0.5f, 1}, {0, -62}, {1100, 90}), options.title, 54.0f);
+  parts.topBar = &layout.AddTopBar(options.title);
 
+  // On the stage, which shrinks to fit 4:3 tablets and short wide phones alike.
   parts.board = &layout.AddStagePiece("Board", Place::Fill(), {-1920, 0}, 0.1f);
   if (!options.equation.empty()) {
     // With a remainder display the row moves left to make room for it.
@@ -90,7 +82,8 @@ GroupScreen BuildGroupScreen(ExerciseLayout& layout, const GroupScreenOptions& o
   parts.binder = &binder;
 
   parts.tray = &layout.AddStagePiece("Tray", Place::Fill(), {0, -700}, 0.25f);
-  parts.field = layout.AddDropField(*parts.tray, "Field", Place::At({0.5f, 0}, {0, kFieldY}, {kLineViewportWidth, kFieldHeight}),
+  parts.field = layout.AddDropField(*parts.tray, "Field",
+                                    Place::At({0.5f, 0}, {0, kFieldY}, {kLineViewportWidth * kLineScale, kFieldHeight}),
                                     {"Sayıyı buraya sürükle", "Drag a number here"});
   parts.stack = layout.AddNumberStack(*parts.tray, Place::At({0.5f, 0}, {0, kStackY}, templates::kStackSize), 10);
   if (options.zeroTile) {

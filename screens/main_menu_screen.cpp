@@ -1,9 +1,10 @@
 // The main menu: the curved title, the owl that tilts its head and blinks, seven big exercise
 // cards, the settings and picture buttons, the exit button, and the two panels.
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
-#include "platform/back_key.h"
 #include "platform/graphic.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -16,7 +17,9 @@
 #include "presentation/voice/narrator.h"
 #include "screens/menu_game_controller.h"
 #include "screens/menu_layout.h"
+#include "screens/quit_control.h"
 #include "screens/screen_builders.h"
+#include "screens/switch_look.h"
 #include "screens/theme.h"
 #include "screens/ui_kit.h"
 #include "shell/game_controller.h"
@@ -118,6 +121,8 @@ Node& BuildExerciseCards(Node& root, MainMenuControls& controls, Language lang) 
   Node& grid = ui::MakeRect(root, "ExerciseCards", Place::At({0.5f, 0.5f}, {195.0f, -62.0f},
                                                               {4 * kCardSize.x + 3 * kCardGap, 2 * kCardSize.y + kCardGap}));
   Ref<MainMenuControls> menu(&controls);
+  std::string sample;  // every label, one a line
+  for (const ExerciseCard& card : kCards) sample += std::string(lang == Language::TR ? card.name.tr : card.name.en) + "\n";
   for (int i = 0; i < 7; ++i) {
     const ExerciseCard& card = kCards[i];
     const bool top = i < 4;
@@ -130,10 +135,12 @@ Node& BuildExerciseCards(Node& root, MainMenuControls& controls, Language lang) 
     button.targetGraphic = &bg;
     MakeDecoration(bg.GetNode(), "Picture", Place::At({0.5f, 1.0f}, {0.0f, -26.0f}, {240.0f, 186.0f}, {0.5f, 1.0f}),
                    card.picture);
-    Text& label = MakeLocalizedLabel(bg.GetNode(), "Label", Place::At({0.5f, 0.0f}, {0.0f, 24.0f}, {292.0f, 84.0f}, {0.5f, 0.0f}),
+    Text& label = MakeLocalizedLabel(bg.GetNode(), "Label", Place::At({0.5f, 0.0f}, {0.0f, 24.0f}, {300.0f, 84.0f}, {0.5f, 0.0f}),
                                      card.name, lang, 40.0f, theme::kInk);
     label.SetBold(true);
     label.SetShrinkToFit(true);
+    // Every card's label fits the widest of them all, so that the seven are drawn at one size.
+    label.SetFitSample(sample);
     // The name as the label reads it, before the screen opens: its instruction follows.
     button.AddListener([name = Ref<Text>(&label)] {
       if (name) Narrator::SayCardName(name->GetText());
@@ -193,28 +200,47 @@ struct SwitchParts {
   platform::Slider* slider;
 };
 
-SwitchParts BuildSwitchRow(Node& box, const char* rowName, const char* switchName, float y, const char* icon,
-                           Wording words, Language lang) {
-  Node& row = ui::MakeRect(box, rowName, Place::At({0.5f, 0.5f}, {0.0f, y}, {820.0f, 150.0f}));
-  MakeDecoration(row, "Icon", Place::At({0.0f, 0.5f}, {65.0f, 0.0f}, {120.0f, 120.0f}), icon);
+// One row of the settings panel: what it is called and what it shows.
+struct SwitchRow {
+  const char* rowName;
+  const char* switchName;
+  const char* icon;
+  Wording words;
+};
+
+constexpr float kSwitchRowPitch = 175.0f;
+constexpr float kSwitchWidth = 240.0f;
+constexpr float kSwitchHeight = 120.0f;
+// The knob's centre runs from one rounded end to the other.
+constexpr float kKnobTravel = kSwitchWidth - kSwitchHeight;
+
+SwitchParts BuildSwitchRow(Node& box, const SwitchRow& entry, float y, Language lang) {
+  Node& row = ui::MakeRect(box, entry.rowName, Place::At({0.5f, 1.0f}, {0.0f, y}, {820.0f, 150.0f}));
+  MakeDecoration(row, "Icon", Place::At({0.0f, 0.5f}, {65.0f, 0.0f}, {120.0f, 120.0f}), entry.icon);
   Text& label = MakeLocalizedLabel(row, "Label", Place::At({0.0f, 0.5f}, {150.0f, 0.0f}, {400.0f, 100.0f}, {0.0f, 0.5f}),
-                                   words, lang, 52.0f, theme::kInk, TextAlign::MiddleLeft);
+                                   entry.words, lang, 52.0f, theme::kInk, TextAlign::MiddleLeft);
   label.SetShrinkToFit(true);
 
-  Image& track = MakeSliced(row, switchName, Place::At({1.0f, 0.5f}, {-130.0f, 0.0f}, {240.0f, 120.0f}), "switch_track");
+  Image& track = MakeSliced(row, entry.switchName, Place::At({1.0f, 0.5f}, {-130.0f, 0.0f}, {kSwitchWidth, kSwitchHeight}),
+                            "switch_track");
   Button& button = track.GetNode().AddComponent<Button>();
   button.targetGraphic = &track;
-  Node& fillArea = ui::MakeRect(track.GetNode(), "FillArea", Place::Fill());
-  Place fillPlace = Place::Fill();
-  Image& fill = MakeSliced(fillArea, "Fill", fillPlace, "switch_fill");
+  Place fillPlace;
+  fillPlace.anchorMin = {0.0f, 0.0f};
+  fillPlace.anchorMax = {0.0f, 1.0f};
+  fillPlace.pivot = {0.0f, 0.5f};
+  SwitchLook& look = track.GetNode().AddComponent<SwitchLook>();
+  Image& fill = MakeSliced(track.GetNode(), "Fill", fillPlace, "switch_fill");
   fill.SetRaycastTarget(false);
-  // The knob's centre runs from one rounded end to the other.
-  Node& handleArea = ui::MakeRect(track.GetNode(), "HandleArea", Place::Fill(60.0f, 0.0f, 60.0f, 0.0f));
+  Node& handleArea = ui::MakeRect(track.GetNode(), "HandleArea",
+                                  Place::Fill(kSwitchHeight * 0.5f, 0.0f, kSwitchHeight * 0.5f, 0.0f));
   Image& knob = ui::MakeImage(handleArea, "Knob", Place::At({0.0f, 0.5f}, {}, {112.0f, 112.0f}), "switch_knob");
   knob.SetRaycastTarget(false);
   platform::Slider& slider = track.GetNode().AddComponent<platform::Slider>();
-  slider.fillRect = &fill.GetNode();
   slider.handleRect = &knob.GetNode();
+  look.slider = Ref<platform::Slider>(&slider);
+  look.fill = Ref<Image>(&fill);
+  look.knobTravel = kKnobTravel;
   return {&button, &slider};
 }
 
@@ -229,14 +255,31 @@ void SlideBoxIn(Panel& panel, Node& box) {
   };
 }
 
+// The box of a panel, kept on screen and clear of the corner buttons, in the panel's content,
+// which slides in.
+Image& MakePanelBox(Panel& panel, Node& panelNode, Vec2 size) {
+  Node& content = ui::MakeRect(panelNode, "Content", Place::Fill());
+  SlideBoxIn(panel, content);
+  Image& box = MakeSliced(content, "Box", Place::At({0.5f, 0.5f}, {}, size), "panel_bg");
+  box.GetNode().AddComponent<PanelFit>();
+  return box;
+}
+
 SettingsPanel& BuildSettingsPanel(Node& root, Language lang) {
   Image& dim = ui::MakeImage(root, "SettingsPanel", Place::Fill(), "", kDim);
   Node& panelNode = dim.GetNode();
   SettingsPanel& panel = panelNode.AddComponent<SettingsPanel>();
   Ref<SettingsPanel> ref(&panel);
 
-  Image& box = MakeSliced(panelNode, "Content", Place::At({0.5f, 0.5f}, {0.0f, -10.0f}, {980.0f, 820.0f}), "panel_bg");
-  SlideBoxIn(panel, box.GetNode());
+  const SwitchRow rows[] = {
+      {"SoundRow", "SoundSwitch", "menu_icon_sound", {"Ses Efektleri", "Sound Effects"}},
+      {"MusicRow", "MusicSwitch", "menu_icon_music", {"Müzik", "Music"}},
+      {"VoiceRow", "VoiceSwitch", "menu_icon_voice", {"Sesli Anlatım", "Voice"}},
+  };
+  constexpr float kTopRoom = 230.0f;  // the title and the close button
+  constexpr float kBottomRoom = 65.0f;
+  const float height = kTopRoom + kBottomRoom + kSwitchRowPitch * static_cast<float>(std::size(rows));
+  Image& box = MakePanelBox(panel, panelNode, {980.0f, height});
 
   Text& title = MakeLocalizedLabel(box.GetNode(), "Title", Place::At({0.5f, 1.0f}, {0.0f, -92.0f}, {640.0f, 110.0f}),
                                    {"Ayarlar", "Settings"}, lang, 66.0f, theme::kInk);
@@ -246,13 +289,16 @@ SettingsPanel& BuildSettingsPanel(Node& root, Language lang) {
                                     if (SettingsPanel* p = ref.Get()) p->Hide();
                                   });
   panel.exitButton = Ref<Button>(&close);
+  root.GetWorld().AddBackControl(close.GetNode());
 
-  SwitchParts sound = BuildSwitchRow(box.GetNode(), "SoundRow", "SoundSwitch", 105.0f, "menu_icon_sound",
-                                     {"Ses Efektleri", "Sound Effects"}, lang);
-  SwitchParts music = BuildSwitchRow(box.GetNode(), "MusicRow", "MusicSwitch", -70.0f, "menu_icon_music",
-                                     {"Müzik", "Music"}, lang);
-  SwitchParts voice = BuildSwitchRow(box.GetNode(), "VoiceRow", "VoiceSwitch", -245.0f, "menu_icon_voice",
-                                     {"Sesli Anlatım", "Voice"}, lang);
+  std::vector<SwitchParts> switches;
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const float y = -kTopRoom - kSwitchRowPitch * (static_cast<float>(i) + 0.5f) + 20.0f;
+    switches.push_back(BuildSwitchRow(box.GetNode(), rows[i], y, lang));
+  }
+  const SwitchParts& sound = switches[0];
+  const SwitchParts& music = switches[1];
+  const SwitchParts& voice = switches[2];
   panel._soundSlider = Ref<platform::Slider>(sound.slider);
   panel._musicSlider = Ref<platform::Slider>(music.slider);
   panel._soundButton = Ref<Button>(sound.button);
@@ -298,8 +344,7 @@ ShopPanel& BuildShopPanel(Node& root, Language lang) {
   ShopPanel& panel = panelNode.AddComponent<ShopPanel>();
   Ref<ShopPanel> ref(&panel);
 
-  Image& box = MakeSliced(panelNode, "Content", Place::At({0.5f, 0.5f}, {0.0f, -10.0f}, {1560.0f, 700.0f}), "panel_bg");
-  SlideBoxIn(panel, box.GetNode());
+  Image& box = MakePanelBox(panel, panelNode, {1560.0f, 700.0f});
 
   Text& title = MakeLocalizedLabel(box.GetNode(), "Title", Place::At({0.5f, 1.0f}, {0.0f, -92.0f}, {700.0f, 110.0f}),
                                    {"Resimler", "Pictures"}, lang, 66.0f, theme::kInk);
@@ -309,6 +354,7 @@ ShopPanel& BuildShopPanel(Node& root, Language lang) {
                                     if (ShopPanel* p = ref.Get()) p->Hide();
                                   });
   panel.exitButton = Ref<Button>(&close);
+  root.GetWorld().AddBackControl(close.GetNode());
 
   constexpr Vec2 kSize{250.0f, 380.0f};
   constexpr float kGap = 40.0f;
@@ -379,12 +425,12 @@ void BuildMainMenu(platform::World& world) {
   Node& title = BuildTitle(root, lang);
   BuildMascot(root);
   Node& cards = BuildExerciseCards(root, controls, lang);
+  Node& exit = BuildQuitControl(root, controls);
   MenuLayout& layout = root.AddComponent<MenuLayout>();
   layout.cards = Ref<Node>(&cards);
   layout.title = Ref<Node>(&title);
+  layout.quit = Ref<Node>(&exit);
 
-  Button& exit = MakeRoundButton(root, "ExitButton", Place::At({0.0f, 1.0f}, {110.0f, -110.0f}, {140.0f, 140.0f}),
-                                 "button_exit", call(&MainMenuControls::OnExitButtonClicked));
   Button& shopButton = MakeRoundButton(root, "ShopButton", Place::At({1.0f, 1.0f}, {-110.0f, -110.0f}, {140.0f, 140.0f}),
                                        "button_shop", call(&MainMenuControls::OnShopButtonClicked));
   Button& settingsButton = MakeRoundButton(root, "SettingsButton",
@@ -405,9 +451,9 @@ void BuildMainMenu(platform::World& world) {
   controls.settingsPanel = Ref<SettingsPanel>(&settings);
   controls.shopButton = Ref<Button>(&shopButton);
   controls.settingsButton = Ref<Button>(&settingsButton);
-  controls.exitButton = Ref<Button>(&exit);
-  // Back closes an open panel first, and leaves the game only from the bare menu.
-  root.AddComponent<platform::BackKey>().buttons = {settings.exitButton, shop.exitButton, Ref<Button>(&exit)};
+  // The back keys close an open panel first (its close button is the last back control added) and
+  // otherwise hold the quit control.
+  controls.exitButton = Ref<Node>(&exit);
   controls.gameControllerTemplate = GameControllerTemplate();
 }
 

@@ -1,5 +1,6 @@
 #include "screens/theme.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game::theme {
@@ -18,11 +19,21 @@ float Contrast(float a, float b) { return a > b ? (a + 0.05f) / (b + 0.05f) : (b
 
 }  // namespace
 
+float ContrastRatio(Color a, Color b) { return Contrast(Luminance(a), Luminance(b)); }
+
 Color NumeralColorOn(Color background) {
   const float bg = Luminance(background);
   const float onWhite = Contrast(bg, Luminance(Color::White()));
   const float onBlack = Contrast(bg, Luminance(kNearBlack));
   return onWhite >= onBlack ? Color::White() : kNearBlack;
+}
+
+Color NumeralColorOfTile(int n) {
+  const int i = n < 0 ? 0 : (n > 10 ? 10 : n);
+  auto worst = [i](Color ink) {
+    return std::min(ContrastRatio(ink, kTileColors[i]), ContrastRatio(ink, kTileTopColors[i]));
+  };
+  return worst(Color::White()) >= worst(kNearBlack) ? Color::White() : kNearBlack;
 }
 
 }  // namespace game::theme

@@ -19,7 +19,7 @@ class MainMenuControls : public platform::Component {
   platform::Ref<Panel> shop;
   platform::Ref<platform::Button> shopButton;
   platform::Ref<platform::Button> settingsButton;
-  platform::Ref<platform::Button> exitButton;
+  platform::Ref<platform::Node> exitButton;  // the quit control, held to quit; never read by the code
   platform::Template gameControllerTemplate;
   platform::Ref<SettingsPanel> settingsPanel;
 
@@ -34,7 +34,7 @@ class MainMenuControls : public platform::Component {
   // Panel buttons: both panel buttons wait while a panel is open.
   void OnSettingsButtonClicked();
   void OnShopButtonClicked();
-  // The button cue, then the game quits.
+  // The button cue, then the game quits (the quit control calls it once it has been held).
   void OnExitButtonClicked();
   // Listeners of the panels' PanelClosed.
   void Settings_PanelClosed();

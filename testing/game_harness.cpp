@@ -32,6 +32,7 @@ GameHarness::GameHarness(Options options) : _options(std::move(options)) {
   services.culture = _options.culture;
   services.seed = _options.seed;
   services.screenSize = _options.screenSize;
+  services.font = _options.font;
   _world = std::make_unique<platform::World>(std::move(services));
   _audio->SetWorld(_world.get());
   if (!_options.settingsFile.empty()) {
@@ -91,7 +92,12 @@ void GameHarness::RunSeconds(float seconds) {
   RunFrames(static_cast<int>(std::lround(static_cast<double>(seconds) * 60.0)));
 }
 
+void GameHarness::WaitUntilPressesCount() {
+  for (int i = 0; i < 120 && !_world->PressesCount(); ++i) RunFrames(1);
+}
+
 void GameHarness::Tap(platform::Node& node) {
+  WaitUntilPressesCount();
   const Vec2 p = CenterOf(node);
   PointerDown(p);
   RunFrames(1);
@@ -100,6 +106,7 @@ void GameHarness::Tap(platform::Node& node) {
 }
 
 void GameHarness::Drag(platform::Node& node, Vec2 screenPoint) {
+  WaitUntilPressesCount();
   const Vec2 start = CenterOf(node);
   PointerDown(start);
   RunFrames(1);
@@ -119,6 +126,18 @@ void GameHarness::KeyDown(platform::Key key) {
   e.key = key;
   _world->PushInput(e);
   RunFrames(1);
+}
+
+void GameHarness::KeyUp(platform::Key key) {
+  InputEvent e{InputEvent::Kind::KeyUp};
+  e.key = key;
+  _world->PushInput(e);
+  RunFrames(1);
+}
+
+void GameHarness::PressKey(platform::Key key) {
+  KeyDown(key);
+  KeyUp(key);
 }
 
 void GameHarness::Quit() { _world->Quit(); }

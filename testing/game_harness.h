@@ -31,6 +31,9 @@ class GameHarness {
     // True: every frame builds its draw list, as the application does (text geometry runs every
     // frame). False: frames only tick, and LastDrawList builds the list of the tree as it is.
     bool drawEveryFrame = true;
+    // The font that lays out the text (not owned; it outlives the harness); null: the headless
+    // fixed-advance font.
+    platform::FontSource* font = nullptr;
   };
   GameHarness();
   explicit GameHarness(Options options);
@@ -48,6 +51,8 @@ class GameHarness {
   void Drag(platform::Node& node, platform::Vec2 screenPoint);  // press, move in steps, release
   void DragTo(platform::Node& node, platform::Node& target);
   void KeyDown(platform::Key key);
+  void KeyUp(platform::Key key);                // the key comes up, then one frame
+  void PressKey(platform::Key key);             // down, one frame, up, one frame
   void Quit();                                  // as the exit button's quit does
   platform::Node* Find(std::string_view name);  // first node of that name in the open screen
   template <class T>
@@ -63,7 +68,10 @@ class GameHarness {
   std::map<std::string, int> StoredSettings() const;
   platform::World& World();
 
-  // Lower-level pointer control (for custom gestures); each call runs no frame by itself.
+  // Tap, Drag and DragTo first let the frames pass in which a screen that has just opened ignores
+  // presses (platform::kPressHoldOffSeconds), as a child's next touch comes a moment later.
+  // Lower-level pointer control (for custom gestures); each call runs no frame by itself and
+  // nothing waits: a press too early is ignored as the game ignores it.
   void PointerDown(platform::Vec2 screenPoint);
   void PointerMove(platform::Vec2 screenPoint);
   void PointerUp(platform::Vec2 screenPoint);
@@ -81,6 +89,7 @@ class GameHarness {
   std::unique_ptr<platform::RecordingSpeech> _speech;
   std::unique_ptr<platform::World> _world;
   void BuildDrawList();
+  void WaitUntilPressesCount();
   platform::DrawList _drawList;
   bool _drawListStale = true;  // a frame ran (or none did) since the list was built
 };

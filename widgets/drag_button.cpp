@@ -206,7 +206,10 @@ void DragButton::ToggleVisibility(bool toggle) {
 }
 
 void DragButton::OnPointerDown(platform::PointerEventData& e) {
-  if (!_draggable) return;
+  if (!_draggable) {
+    PressedWhileFrozen.Raise(*this);
+    return;
+  }
   PointerDown.Raise(*this, e);
 }
 

@@ -37,6 +37,8 @@ class DragButton final : public platform::Component,
   platform::Event<DragButton&, platform::PointerEventData&> DragStarted;
   // Raised once when a drag ends (DropNumber plays right after).
   platform::Event<DragButton&> Dropped;
+  // Raised on pointer down while the tile cannot be dragged (asleep in the stack, or laid).
+  platform::Event<DragButton&> PressedWhileFrozen;
 
   // --- set on the tile template ---
   platform::Ref<platform::BoxCollider> _dropBox;       // Initialize replaces it

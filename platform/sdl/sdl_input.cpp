@@ -11,6 +11,7 @@ Key KeyFromSdl(int keycode) {
     case SDLK_UP: return Key::Up;
     case SDLK_DOWN: return Key::Down;
     case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_BACKSPACE: return Key::Backspace;
     case SDLK_AC_BACK: return Key::Escape;  // a phone's back button
     case SDLK_F11: return Key::F11;
     default: return Key::Other;
@@ -140,6 +141,12 @@ void SdlInput::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
     case SDL_KEYDOWN: {
       if (e.key.repeat) return;
       InputEvent k{InputEvent::Kind::KeyDown};
+      k.key = KeyFromSdl(e.key.keysym.sym);
+      out.push_back(k);
+      return;
+    }
+    case SDL_KEYUP: {
+      InputEvent k{InputEvent::Kind::KeyUp};
       k.key = KeyFromSdl(e.key.keysym.sym);
       out.push_back(k);
       return;

@@ -7,12 +7,17 @@
 #include "platform/sprite.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "screens/templates/icon_rows.h"
+#include "screens/templates/numeral_fit.h"
+#include "screens/templates/numeral_row.h"
+#include "screens/templates/whole_cell_window.h"
 #include "screens/theme.h"
 #include "widgets/drag_button.h"
 #include "widgets/number.h"
 #include "widgets/number_line_controller.h"
 #include "widgets/number_stack_controls.h"
 #include "widgets/star_burst.h"
+#include "widgets/tile_look.h"
 #include "widgets/tutorial_hand.h"
 
 namespace game::templates {
@@ -26,11 +31,15 @@ using ui::Place;
 
 namespace {
 
-// Insets of a tile's icon area (left, bottom, right, top): the numeral keeps the top 66 units.
-constexpr float kIconInsetSide = 10.0f;
-constexpr float kIconInsetBottom = 6.0f;
-constexpr float kIconInsetTop = 66.0f;
+// Insets of a tile's icon area (left, bottom, right, top): the numeral keeps the top 74 units, which
+// hold it 64 tall; a tile laid 112 high keeps a 30-unit row of icons under it.
+constexpr float kIconInsetSide = 8.0f;
+constexpr float kIconInsetBottom = 8.0f;
+constexpr float kIconInsetTop = 74.0f;
 constexpr float kBadgeSize = 40.0f;
+// A sleeping tile's veil: grey, so that it takes the colour out as it dims.
+constexpr Color kVeil = Color(0.55f, 0.57f, 0.61f, 0.6f);
+constexpr Color kGlow = Color::Hex(0xFFC83D);
 
 // An icon: an image `width` × `side` that draws the chosen picture square at its centre.
 platform::Template IconOf(float width, float side) {
@@ -42,14 +51,6 @@ platform::Template IconOf(float width, float side) {
   };
 }
 
-// The icons of an n tile in the tray: one column each across the row, the picture centred in its
-// column, as large as the row allows.
-void IconRowFor(int n, float& columnWidth, float& side) {
-  const float width = kTileSize.x - 2.0f * kIconInsetSide;
-  const float height = kTileSize.y - kIconInsetBottom - kIconInsetTop;
-  columnWidth = n >= 1 ? width / static_cast<float>(n) : width;
-  side = std::min({height - 8.0f, kIconSize, columnWidth - 2.0f});
-}
 
 // A count badge at a top corner of the tile; returns its text.
 Text& MakeBadge(Node& tile, std::string name, bool left, std::string_view picture) {
@@ -66,6 +67,28 @@ Text& MakeBadge(Node& tile, std::string name, bool left, std::string_view pictur
 }
 
 // What a tile and the plate share: badges, label, icon row and the DragButton wiring.
+// The look of a tile in the stack: the glow that invites, the veil of a sleeping tile, and what
+// fades with the tile.
+void AddTileLook(Node& root, Image* band, std::initializer_list<Node*> badges) {
+  Image& glow = ui::MakeImage(root, "Glow", Place::Fill(-12, -12, -12, -12), "tile_glow", kGlow);
+  glow.SetType(platform::ImageType::Sliced);
+  glow.SetRaycastTarget(false);
+  glow.GetNode().SetSiblingIndex(0);  // under the numeral: only its halo shows around the tile
+  glow.GetNode().SetActive(false);
+  // Last, over everything on the tile, icons too.
+  Image& veil = ui::MakeImage(root, "SleepVeil", Place::Fill(), "tile_veil", kVeil);
+  veil.SetType(platform::ImageType::Sliced);
+  veil.SetRaycastTarget(false);
+  veil.GetNode().SetActive(false);
+  TileLook& look = root.AddComponent<TileLook>();
+  look.veil = veil;
+  look.glow = glow;
+  if (band) look.followers.emplace_back(band);
+  std::vector<platform::Graphic*> parts;
+  for (Node* badge : badges) badge->GetComponentsInChildren(parts, true);
+  for (platform::Graphic* g : parts) look.followers.emplace_back(g);
+}
+
 DragButton& BuildTileBody(Node& root, Image& background, int icons, Color ink, bool withNumeral, int number) {
   DragButton& button = root.AddComponent<DragButton>();
   if (withNumeral) {
@@ -73,11 +96,13 @@ DragButton& BuildTileBody(Node& root, Image& background, int icons, Color ink, b
     numeralPlace.anchorMin = {0.0f, 1.0f};
     numeralPlace.anchorMax = {1.0f, 1.0f};
     numeralPlace.pivot = {0.5f, 1.0f};
-    numeralPlace.position = {0.0f, 0.0f};
-    numeralPlace.size = {-16.0f, kIconInsetTop};
+    // Clear of the face's top edge (2 units below the picture's top, with the outline of 1).
+    numeralPlace.position = {0.0f, -5.0f};
+    numeralPlace.size = {-12.0f, kIconInsetTop - 4.0f};
     Text& numeral = ui::MakeLabel(root, "Numeral", numeralPlace, std::to_string(number), 64.0f, ink);
     numeral.SetBold(true);
-    numeral.SetShrinkToFit(true);
+    NumeralFit& fit = numeral.GetNode().AddComponent<NumeralFit>();
+    fit.padding = {4.0f, 2.0f};
     button._transparency.emplace_back(&numeral);
   }
   // The label sits where the numeral is, anchored at the tile's horizontal centre (MoveNumber
@@ -86,27 +111,27 @@ DragButton& BuildTileBody(Node& root, Image& background, int icons, Color ink, b
   Text& label = ui::MakeLabel(root, "Label", labelPlace, "", withNumeral ? 64.0f : 60.0f, ink);
   label.SetBold(true);
 
+  Image* band = nullptr;
   if (icons > 0) {
     // A pale band under the icons keeps them readable on every tile colour (yellow stars on 5).
-    Image& band = ui::MakeImage(root, "IconBand",
-                                Place::Fill(kIconInsetSide - 4.0f, kIconInsetBottom - 2.0f, kIconInsetSide - 4.0f,
-                                            kIconInsetTop + 2.0f),
-                                "tile_band");
-    band.SetType(platform::ImageType::Sliced);
-    band.SetRaycastTarget(false);
+    band = &ui::MakeImage(root, "IconBand",
+                          Place::Fill(kIconInsetSide - 3.0f, kIconInsetBottom - 3.0f, kIconInsetSide - 3.0f,
+                                      kIconInsetTop + 1.0f),
+                          "tile_band");
+    band->SetType(platform::ImageType::Sliced);
+    band->SetRaycastTarget(false);
   }
   Node& iconsArea = ui::MakeRect(root, "Icons", Place::Fill(kIconInsetSide, kIconInsetBottom, kIconInsetSide, kIconInsetTop));
   auto& layout = iconsArea.AddComponent<platform::HorizontalLayoutGroup>();
-  float column = 0.0f;
-  float side = kIconSize;
-  IconRowFor(icons, column, side);
   layout.SetSpacing(0.0f);
   layout.childAlignment = platform::VerticalAlign::Middle;
-  button._iconTemplate = IconOf(column, side);
+  button._iconTemplate = IconOf(kIconSize, kIconSize);
   for (int i = 0; i < icons; ++i) {
     Node& icon = button._iconTemplate(iconsArea);
     button._icons.emplace_back(icon.GetComponent<Image>());
   }
+  // In the stack the icons stand in rows like dice; laid on a line, the row above takes over.
+  if (withNumeral) iconsArea.AddComponent<IconRows>().row = layout;
 
   Text& left = MakeBadge(root, "CountLeft", true, "badge_left");
   Text& right = MakeBadge(root, "CountRight", false, "badge_right");
@@ -124,13 +149,14 @@ DragButton& BuildTileBody(Node& root, Image& background, int icons, Color ink, b
   button._iconsAreaLayout = layout;
   button._transparency.emplace_back(&background);
   button._transparency.emplace_back(&label);
+  if (withNumeral) AddTileLook(root, band, {left.GetNode().Parent(), right.GetNode().Parent()});
   return button;
 }
 
 }  // namespace
 
-platform::Template NumberCell() {
-  return [](Node& parent) -> Node& {
+platform::Template NumberCell(platform::Ref<NumeralRow> row) {
+  return [row](Node& parent) -> Node& {
     Image& background = ui::MakeImage(parent, "Cell", Place::At({0.5f, 0.5f}, {}, {173.0f, kLineHeight}), "cell_bg");
     background.SetType(platform::ImageType::Sliced);
     Node& cell = background.GetNode();
@@ -142,9 +168,13 @@ platform::Template NumberCell() {
     highlight.SetRaycastTarget(false);
     highlight.GetNode().SetActive(false);
 
-    Text& numeral = ui::MakeLabel(cell, "Numeral", Place::Fill(5, 4, 5, 4), "", 72.0f, theme::kInk);
+    // Over the cell's white face (its picture keeps a shadow below it).
+    Text& numeral = ui::MakeLabel(cell, "Numeral", Place::Fill(2, 7, 2, 2), "", 72.0f, theme::kInk);
     numeral.SetBold(true);
-    numeral.SetShrinkToFit(true);
+    NumeralFit& fit = numeral.GetNode().AddComponent<NumeralFit>();
+    fit.padding = {2.0f, 6.0f};
+    fit.narrowest = 0.7f;
+    fit.row = row;
 
     Number& number = cell.AddComponent<Number>();
     number._button = button;
@@ -163,7 +193,7 @@ platform::Template Tile(int number) {
     background.SetPreserveAspect(true);
     Node& root = background.GetNode();
     const Color colour = theme::kTileColors[n];
-    DragButton& button = BuildTileBody(root, background, n, theme::NumeralColorOn(colour), true, n);
+    DragButton& button = BuildTileBody(root, background, n, theme::NumeralColorOfTile(n), true, n);
     button._buttonColor = colour;
     return root;
   };
@@ -220,15 +250,27 @@ NumberLineController& MakeNumberLine(Node& parent, std::string name, const Place
   Image& window = ui::MakeImage(parent, std::move(name), place, "", Color::Clear());
   Node& viewport = window.GetNode();
   viewport.AddComponent<platform::RectClip>();
+  // Between the viewport and the cells: two clips that hide a cut-off cell at either end (the
+  // outer one keeps the viewport's right edge, the inner one its left edge).
+  Place fromRight;
+  fromRight.anchorMin = {1.0f, 0.0f};
+  fromRight.anchorMax = {1.0f, 1.0f};
+  fromRight.pivot = {1.0f, 0.5f};
+  fromRight.size = {place.size.x, 0.0f};
+  Node& cellWindow = ui::MakeRect(viewport, "Window", fromRight);
+  cellWindow.AddComponent<platform::RectClip>();
+  Node& rightClip = ui::MakeRect(cellWindow, "Cells", fromRight);
+  rightClip.AddComponent<platform::RectClip>();
   Place areaPlace;
   areaPlace.anchorMin = {0.0f, 0.0f};
   areaPlace.anchorMax = {0.0f, 1.0f};
   areaPlace.pivot = {0.0f, 1.0f};
   areaPlace.position = {0.0f, 0.0f};
   areaPlace.size = {place.size.x, 0.0f};
-  Node& area = ui::MakeRect(viewport, "Area", areaPlace);
+  Node& area = ui::MakeRect(rightClip, "Area", areaPlace);
   auto& layout = area.AddComponent<platform::HorizontalLayoutGroup>();
   layout.childAlignment = platform::VerticalAlign::Middle;
+  NumeralRow& numerals = area.AddComponent<NumeralRow>();
   platform::ScrollView* scroll = nullptr;
   if (scrollable) {
     scroll = &viewport.AddComponent<platform::ScrollView>();
@@ -236,11 +278,15 @@ NumberLineController& MakeNumberLine(Node& parent, std::string name, const Place
     scroll->viewport = &viewport;
   }
   auto& line = viewport.AddComponent<NumberLineController>();
-  line._numberTemplate = NumberCell();
+  line._numberTemplate = NumberCell(numerals);
   line._numberArea = area;
   line._layout = layout;
   line._scrollView = scroll;
   line._viewPort = viewport;
+  WholeCellWindow& fit = cellWindow.AddComponent<WholeCellWindow>();
+  fit.cells = line;
+  fit.viewport = viewport;
+  fit.inner = rightClip;
   world.EndConstruction();
   return line;
 }

@@ -3,16 +3,19 @@
 // number stack. Reference units (1920 × 1080 layout).
 //
 // Usage for screen builders:
-// - NumberCell(): one cell, 173 × kLineHeight (112), pivot centre. A white rounded cell with a dark
-//   numeral (72 units, bold, shrinks to fit), a highlight ring (inactive). Configures Number
+// - NumberCell(row): one cell, 173 × kLineHeight (112), pivot centre. A white rounded cell with a
+//   dark numeral fitted by NumeralFit (64 units tall where the cell allows, one size along its
+//   line: the widest label of `row` decides), a highlight ring (inactive). Configures Number
 //   (_button, _bgImage, _text, _highlight). Give it to NumberLineController::_numberTemplate.
-// - Tile(n), n in 0..10: a tile kTileSize (150 × 120), pivot centre, anchors at the parent's
+// - Tile(n), n in 0..10: a tile kTileSize (150 × 150), pivot centre, anchors at the parent's
 //   centre. Background "tile_<n>" (drawn whole until ToggleFit(true), then sliced), the numeral
-//   (64 units, bold) in the top 66 units, n icons in a row below it (the icon area is stretched
-//   over the tile with insets 10, 6, 10, 66, so a tile laid 112 high shows 40-unit icons)
-//   on a pale band, left and right count badges inside the top corners (hidden until a count
-//   > 0), an empty label where the numeral is. Configures every DragButton field; the stack calls
-//   Initialize(false) on the tiles it makes, a screen calls it on tiles it places itself.
+//   (white or near-black, 64 units tall, NumeralFit) in the top 74 units, n icons below it on a
+//   pale band (the icon area is stretched over the tile with insets 8, 8, 8, 74, so a tile laid
+//   112 high shows 30-unit icons in one row; in the stack IconRows sets them in rows like dice),
+//   left and right count badges inside the top corners (hidden until a count > 0), an empty label
+//   where the numeral is, and the TileLook (a glow when it is the one to take, a grey veil when
+//   it sleeps). Configures every DragButton field; the stack calls Initialize(false) on the tiles
+//   it makes, a screen calls it on tiles it places itself.
 // - NumberPlate(): the plate (a pseudo tile): kTileSize, pale plate, no numeral, the label (60 units)
 //   at the centre, the icon row, the badges. Initialize(true), then PlaceDragButton it at once.
 // - TutorialHand(): the hand, kHandSize (120 × 120), pivot (1, 1): the fingertip is the top-right
@@ -33,9 +36,11 @@
 
 #include "platform/math.h"
 #include "platform/node.h"
+#include "platform/ref.h"
 #include "screens/ui_kit.h"
 
 namespace game {
+class NumeralRow;
 class NumberLineController;
 class NumberStackControls;
 }  // namespace game
@@ -44,14 +49,15 @@ namespace game::templates {
 
 // The same sizes as the exercise screens' layout (screens/exercise_layout.h).
 inline constexpr float kLineHeight = 112.0f;
-inline constexpr platform::Vec2 kTileSize{150.0f, 120.0f};
+inline constexpr platform::Vec2 kTileSize{150.0f, 150.0f};
 // With its fingertip on a tile's middle the hand rests on that tile; only its cuff reaches the gap.
 inline constexpr platform::Vec2 kHandSize{120.0f, 120.0f};
 inline constexpr float kIconSize = 34.0f;
 inline constexpr float kStackPitch = 172.0f;                  // slot to slot in a row
-inline constexpr platform::Vec2 kStackSize{838.0f, 262.0f};   // both rows
+inline constexpr platform::Vec2 kStackSize{838.0f, 322.0f};   // both rows
 
-platform::Template NumberCell();
+// Every cell of a line fits its numeral to the widest label of `row` (may be empty).
+platform::Template NumberCell(platform::Ref<NumeralRow> row = nullptr);
 platform::Template Tile(int number);
 platform::Template NumberPlate();
 platform::Template TutorialHand();

@@ -237,7 +237,26 @@ TEST(Keys, ArrowsAndTheKeysTheGameUsesMapOver) {
   EXPECT_EQ(platform::sdl::KeyFromSdl(SDLK_LEFT), platform::Key::Left);
   EXPECT_EQ(platform::sdl::KeyFromSdl(SDLK_RIGHT), platform::Key::Right);
   EXPECT_EQ(platform::sdl::KeyFromSdl(SDLK_ESCAPE), platform::Key::Escape);
+  EXPECT_EQ(platform::sdl::KeyFromSdl(SDLK_AC_BACK), platform::Key::Escape);
+  EXPECT_EQ(platform::sdl::KeyFromSdl(SDLK_BACKSPACE), platform::Key::Backspace);
   EXPECT_EQ(platform::sdl::KeyFromSdl(SDLK_a), platform::Key::Other);
+}
+
+TEST_F(InputFixture, AKeyGoesDownOnceHoweverLongItIsHeldAndComesUpAgain) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_AC_BACK;
+  Send(e);
+  e.key.repeat = 1;  // held: the system repeats it
+  Send(e);
+  e.type = SDL_KEYUP;
+  e.key.repeat = 0;
+  Send(e);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].kind, Kind::KeyDown);
+  EXPECT_EQ(out[0].key, platform::Key::Escape);
+  EXPECT_EQ(out[1].kind, Kind::KeyUp);
+  EXPECT_EQ(out[1].key, platform::Key::Escape);
 }
 
 // ---------- pictures ----------

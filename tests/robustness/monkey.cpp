@@ -522,9 +522,11 @@ class Player {
   }
 
   void AfterEvent() {
-    // A screen that has just opened gets its first frames before anything is counted on it.
+    // A screen that has just opened gets its first frames before anything is counted on it, and
+    // the moment in which it lets presses pass (the tail of a double tap).
     if (_harness.CurrentScreen() != _lastScreen) {
       Frames(2);
+      for (int i = 0; i < 60 && !_harness.World().PressesCount(); ++i) Frames(1);
       ++_shared.figures.screensOpened;
       NoteScreenOpened();
       // The next visit's share: short on the menu, where little is to be done but choose.

@@ -34,6 +34,7 @@ describe('the game in the browser', { skip }, () => {
     const tab = await openPage(browser, { ...layout.size, ...options });
     await tab.page.goto(server.url + search);
     await tab.page.waitForFunction(() => window.numberPathMenuFrame !== undefined, { timeout: 30000 });
+    await sleep(400);  // a screen that has just opened ignores presses for 0.3 s
     return tab;
   }
   const waitForScreen = (tab, name) =>
@@ -140,9 +141,14 @@ describe('the game in the browser', { skip }, () => {
     await tab.close();
   });
 
-  test('the menu\'s exit button ends the game on a card that plays it again', async () => {
+  // The quit control is held for a second, as a tapping child never holds it.
+  test('the menu\'s exit button held ends the game on a card that plays it again', async () => {
     const tab = await openMenu();
-    await tap(tab, layout.menu.ExitButton);
+    const [x, y] = layout.menu.ExitButton;
+    await tab.page.mouse.move(x, y);
+    await tab.page.mouse.down();
+    await sleep(1500);
+    await tab.page.mouse.up();
     await tab.page.waitForFunction(() => !document.getElementById('closed').hidden, { timeout: 5000 });
     await tab.page.click('#again');
     await tab.page.waitForFunction(() => window.numberPathMenuFrame !== undefined, { timeout: 30000 });

@@ -122,8 +122,10 @@ class CountingFromStart {
     game::Number* countCell = s.Cell(Count());
     ASSERT_NE(countCell, nullptr);
     float x = countCell->GetNode().WorldPosition().x + (forward ? 260.0f : -260.0f);
-    if (x < 150.0f) x = 150.0f;
-    if (x > 1770.0f) x = 1770.0f;
+    // Kept over the field, which reaches nearly to the screen's edges.
+    const platform::Rect field = s.Find("Field")->WorldRect();
+    if (x < field.x + 10.0f) x = field.x + 10.0f;
+    if (x > field.XMax() - 10.0f) x = field.XMax() - 10.0f;
     // The tile slides into place, then the line follows the jump.
     s.DropAt(s.Tile(n), {x, s.FieldCenter().y}, 1.2f);
   }

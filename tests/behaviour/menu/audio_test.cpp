@@ -109,11 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ExerciseCase{"RythmicalButton", "Rythmical"}),
     [](const auto& info) { return std::string(info.param.screen); });
 
-TEST(Audio, TheExitButtonClicksAndQuitsAndLaterRequestsAreDropped) {
+TEST(Audio, TheExitButtonHeldClicksAndQuitsAndLaterRequestsAreDropped) {
   GameHarness game;
   BootToMenu(game);
+  game.RunSeconds(platform::kPressHoldOffSeconds);
   const size_t before = game.AudioLog().size();
-  game.Tap(menu_test::Node(game, "ExitButton"));
+  const platform::Vec2 quit = GameHarness::CenterOf(menu_test::Node(game, "ExitButton"));
+  game.PointerDown(quit);
+  game.RunSeconds(1.1f);
   EXPECT_TRUE(game.World().QuitRequested());
   auto cues = OneShots(game, before);
   ASSERT_EQ(cues.size(), 1u);
@@ -191,7 +194,7 @@ TEST(Audio, ALaterEntryForTheSameCueWinsAndACueWithoutAClipPlaysNothingAndWarnsO
 // The sounds themselves: every cue has a clip, short cues stay short and none is startling.
 TEST(Audio, EveryCueHasASynthesisedClipAtAGentleLevel) {
   const auto& clips = game::synth::GameClips();
-  ASSERT_EQ(clips.size(), 9u);  // one a cue
+  ASSERT_EQ(clips.size(), 10u);  // one a cue
   for (const auto& [cue, clip] : clips) {
     SCOPED_TRACE(clip->name);
     ASSERT_FALSE(clip->samples.empty());

@@ -42,13 +42,13 @@ TEST(ClipMaking, NothingIsMadeBeforeTheMenusFirstFrameAndEverythingIsMadeWellBef
   game.Boot();  // the one frame that opens and draws the main menu
   ASSERT_NE(AudioController::Instance(), nullptr);
   const auto& table = AudioController::Instance()->_audioContent;
-  ASSERT_EQ(table.size(), 9u);  // one a cue
+  ASSERT_EQ(table.size(), 10u);  // one a cue
   for (const game::AudioContainer& entry : table) {
     SCOPED_TRACE(entry.Audio->name);
     EXPECT_FALSE(entry.Audio->name.empty());  // named from the start
     EXPECT_TRUE(entry.Audio->samples.empty());
   }
-  EXPECT_EQ(ClipsStillInTheMaking(), 9);
+  EXPECT_EQ(ClipsStillInTheMaking(), 10);
 
   // Made a little at a time: the first frame after makes the menu's click, not the theme.
   game.RunFrames(1);

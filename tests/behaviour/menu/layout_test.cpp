@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "menu_test_support.h"
+#include "testing/screen_look.h"
 #include "platform/graphic.h"
 
 namespace {
@@ -23,24 +27,10 @@ constexpr const char* kCards[] = {"AdditionTwoButton", "AdditionThreeButton", "S
                                   "MultiplicationButton", "DivisionButton", "ComparisonButton", "RythmicalButton"};
 constexpr const char* kCornerButtons[] = {"ExitButton", "SettingsButton", "ShopButton"};
 
-bool Inside(const Rect& inner, const Rect& outer) {
-  return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.XMax() <= outer.XMax() + 0.5f &&
-         inner.YMax() <= outer.YMax() + 0.5f;
-}
+using look_test::Inside;
 
 // The drawn glyphs of a label, in screen pixels.
-Rect GlyphBounds(const platform::Text& text) {
-  const platform::Node& node = text.GetNode();
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  for (const auto& v : text.Geometry()) {
-    const Vec2 p = node.LocalToWorld(v.position);
-    x0 = std::min(x0, p.x);
-    y0 = std::min(y0, p.y);
-    x1 = std::max(x1, p.x);
-    y1 = std::max(y1, p.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect GlyphBounds(const platform::Text& text) { return look_test::InkOf(text); }
 
 TEST_P(MenuOnEveryShape, CardsAndTitleStayOnScreenClearOfTheOwlAndTheCornerButtons) {
   GameHarness::Options options;
@@ -67,6 +57,102 @@ TEST_P(MenuOnEveryShape, CardsAndTitleStayOnScreenClearOfTheOwlAndTheCornerButto
     EXPECT_FALSE(title.Overlaps(button)) << corner;
   }
 }
+
+// What stands on the menu, as the child sees it: the owl, the cards, the title's glyphs, the corner
+// buttons with the glyphs of their labels, and the quit control with its ring.
+std::vector<std::pair<std::string, Rect>> MenuPieces(GameHarness& game) {
+  std::vector<std::pair<std::string, Rect>> pieces;
+  pieces.push_back({"Mascot", menu_test::Node(game, "Mascot").WorldRect()});
+  for (const char* name : kCards) pieces.push_back({name, menu_test::Node(game, name).WorldRect()});
+  pieces.push_back({"Title", GlyphBounds(*menu_test::Node(game, "Title").GetComponent<platform::Text>())});
+  for (const char* name : {"SettingsButton", "ShopButton"}) pieces.push_back({name, menu_test::Node(game, name).WorldRect()});
+  for (const char* name : {"SettingsLabel", "ShopLabel"})
+    pieces.push_back({name, GlyphBounds(*menu_test::Node(game, name).GetComponent<platform::Text>())});
+  pieces.push_back({"QuitRing", menu_test::Node(game, "RingTrack").WorldRect()});
+  return pieces;
+}
+
+struct LayoutCase {
+  const char* name;
+  Vec2 pixels;
+  const char* culture;
+};
+
+class MenuInBothLanguages : public ::testing::TestWithParam<LayoutCase> {
+ protected:
+  // The game on this window, in this language, booted to its menu.
+  GameHarness& Menu() {
+    GameHarness::Options options;
+    options.screenSize = GetParam().pixels;
+    options.culture = GetParam().culture;
+    _game = std::make_unique<GameHarness>(options);
+    menu_test::BootToMenu(*_game);
+    return *_game;
+  }
+
+ private:
+  std::unique_ptr<GameHarness> _game;
+};
+
+TEST_P(MenuInBothLanguages, NothingTouchesOrCoversAnythingElse) {
+  GameHarness& game = Menu();
+  game.RunFrames(2);
+  const float unit = game.World().CanvasScale();
+  const Rect screen{0, 0, GetParam().pixels.x, GetParam().pixels.y};
+  const auto pieces = MenuPieces(game);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    EXPECT_TRUE(Inside(pieces[i].second, screen)) << pieces[i].first;
+    for (size_t j = i + 1; j < pieces.size(); ++j) {
+      // At least a few units apart: touching counts as covering.
+      const Rect& a = pieces[i].second;
+      const Rect grown{a.x - 8 * unit, a.y - 8 * unit, a.width + 16 * unit, a.height + 16 * unit};
+      EXPECT_FALSE(grown.Overlaps(pieces[j].second)) << pieces[i].first << " and " << pieces[j].first;
+    }
+  }
+}
+
+TEST_P(MenuInBothLanguages, APanelStaysOnScreenAndClearOfTheCornerButtonsAndTheirLabels) {
+  GameHarness& game = Menu();
+  const Rect screen{0, 0, GetParam().pixels.x, GetParam().pixels.y};
+  for (const auto& [button, panel] : {std::pair{"SettingsButton", "SettingsPanel"}, std::pair{"ShopButton", "ShopPanel"}}) {
+    game.Tap(menu_test::Node(game, button));
+    game.RunSeconds(0.6f);
+    const Rect box = menu_test::Node(game, panel).FindChild("Content")->FindChild("Box")->WorldRect();
+    EXPECT_TRUE(Inside(box, screen)) << panel;
+    for (const auto& [name, rect] : MenuPieces(game)) {
+      if (name != "SettingsButton" && name != "ShopButton" && name != "SettingsLabel" && name != "ShopLabel") continue;
+      EXPECT_FALSE(box.Overlaps(rect)) << panel << " covers " << name;
+    }
+    game.Tap(*game.Find(panel == std::string("SettingsPanel") ? "SettingsCloseButton" : "ShopCloseButton"));
+    game.RunSeconds(0.2f);
+  }
+}
+
+TEST_P(MenuInBothLanguages, EveryCardLabelIsDrawnAtOneSize) {
+  GameHarness& game = Menu();
+  game.RunFrames(1);
+  float first = -1.0f;
+  for (const char* card : kCards) {
+    const platform::Text& label = *menu_test::Node(game, card).FindChild("Label")->GetComponent<platform::Text>();
+    // The height of a glyph's box is the size the label is drawn at.
+    float tallest = 0.0f;
+    const auto& glyphs = label.Geometry();
+    for (size_t k = 0; k + 5 < glyphs.size(); k += 6) tallest = std::max(tallest, glyphs[k + 2].position.y - glyphs[k].position.y);
+    ASSERT_GT(tallest, 0.0f) << card;
+    if (first < 0.0f) first = tallest;
+    EXPECT_NEAR(tallest, first, 0.01f) << card;
+    EXPECT_TRUE(Inside(GlyphBounds(label), menu_test::Node(game, card).WorldRect())) << card;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MenuInBothLanguages,
+                         ::testing::Values(LayoutCase{"Tablet4x3English", {1600, 1200}, "en-US"},
+                                           LayoutCase{"Tablet4x3Turkish", {1600, 1200}, "tr-TR"},
+                                           LayoutCase{"Hd16x9English", {1920, 1080}, "en-US"},
+                                           LayoutCase{"Hd16x9Turkish", {1920, 1080}, "tr-TR"},
+                                           LayoutCase{"Wide21x9English", {2520, 1080}, "en-US"},
+                                           LayoutCase{"Wide21x9Turkish", {2520, 1080}, "tr-TR"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuOnEveryShape,
                          ::testing::Values(ScreenShape{"Tablet4x3", {1440, 1080}}, ScreenShape{"Hd16x9", {1920, 1080}},

@@ -181,6 +181,36 @@ int SelectedPicture(GameHarness& game) {
   return selected;
 }
 
+// The green of a switch lies behind its knob and fades in as the knob leaves the left end: an off
+// switch shows no green, a moving one no green ahead of the knob, an on one green over the track.
+TEST(SettingsPanel, ASwitchShowsItsGreenOnlyBehindTheKnobAndOverTheWholeTrackWhenOn) {
+  GameHarness game;
+  BootToMenu(game);
+  OpenPanel(game, "SettingsButton");
+  platform::Node& track = Node(game, "SoundSwitch");
+  platform::Image& fill = *track.FindChild("Fill")->GetComponent<platform::Image>();
+  const platform::Node& knob = *game.Find("Knob");
+  ASSERT_TRUE(game::ConsistentData::SoundOn());
+  const platform::Rect on = fill.GetNode().WorldRect();
+  EXPECT_FLOAT_EQ(fill.GetColor().a, 1.0f);
+  EXPECT_NEAR(on.x, track.WorldRect().x, 0.01f);
+  EXPECT_NEAR(on.XMax(), track.WorldRect().XMax(), 0.01f);
+  EXPECT_NEAR(on.height, track.WorldRect().height, 0.01f);
+
+  game.Tap(track);  // off
+  float lastAlpha = 2.0f;
+  for (int frame = 0; frame < 30; ++frame) {
+    const platform::Rect green = fill.GetNode().WorldRect();
+    EXPECT_NEAR(green.x, track.WorldRect().x, 0.01f);
+    // The fill's round right end is the knob's: nothing of it shows ahead of the knob.
+    EXPECT_LE(green.XMax(), knob.WorldRect().Center().x + track.WorldRect().height * 0.5f + 0.01f) << frame;
+    EXPECT_LE(fill.GetColor().a, lastAlpha + 1e-6f) << frame;
+    lastAlpha = fill.GetColor().a;
+    game.RunFrames(1);
+  }
+  EXPECT_FLOAT_EQ(fill.GetColor().a, 0.0f) << "an off switch shows no green";
+}
+
 TEST(PicturePanel, OnAFirstRunTheStarIsSelected) {
   GameHarness game;
   BootToMenu(game);

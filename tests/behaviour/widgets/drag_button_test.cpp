@@ -90,7 +90,8 @@ TEST(DragButton, ATileThatIsNotDraggableRaisesNothingAndStays) {
   const size_t audio = s.scene.harness.AudioLog().size();
   s.scene.harness.Drag(tile.GetNode(), {1500, 700});
   EXPECT_TRUE(r.events.empty());
-  EXPECT_TRUE(s.scene.CuesSince(audio).empty());
+  // Only the sleepy "not now" of a tile that cannot be taken: no pick, no drop.
+  EXPECT_EQ(s.scene.CuesSince(audio), std::vector<std::string>{"TileAsleep"});
   EXPECT_EQ(tile.GetNode().WorldPosition(), before);
 }
 

@@ -237,6 +237,7 @@ TEST(NumberLine, ATileLaidWhileTheChildStillHoldsItStaysOnTheLineWhenTheFingerLi
   int dropped = 0;
   s.tile->Dropped.Subscribe(platform::ListenerKey::Of(&dropped), [&dropped](DragButton&) { ++dropped; });
   GameHarness& h = s.scene.harness;
+  h.RunSeconds(platform::kPressHoldOffSeconds);  // the screen has just opened
   const Vec2 start = GameHarness::CenterOf(s.tile->GetNode());
   h.PointerDown(start);
   h.RunFrames(1);

@@ -52,16 +52,20 @@ struct Contrast {
 
 class TileNumerals : public ::testing::TestWithParam<Contrast> {};
 
-TEST_P(TileNumerals, TheNumeralIsWhiteOrNearBlackWhicheverContrastsMore) {
+// The numeral that tile n shows keeps 4.5 : 1 against its face from the face's foot to its lighter
+// top (what the picture itself draws is measured by the app tests).
+TEST_P(TileNumerals, TheNumeralIsWhiteOrNearBlackAndKeepsFourAndAHalfToOneOverTheWholeFace) {
   const Contrast c = GetParam();
-  const platform::Color ink = game::theme::NumeralColorOn(game::theme::kTileColors[c.number]);
+  const platform::Color ink = game::theme::NumeralColorOfTile(c.number);
   EXPECT_EQ(ink == platform::Color::White(), c.white) << c.number;
+  EXPECT_GE(game::theme::ContrastRatio(ink, game::theme::kTileColors[c.number]), 4.5f) << c.number;
+  EXPECT_GE(game::theme::ContrastRatio(ink, game::theme::kTileTopColors[c.number]), 4.5f) << c.number;
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, TileNumerals,
-                         ::testing::Values(Contrast{0, false}, Contrast{1, false}, Contrast{2, false},
-                                           Contrast{3, false}, Contrast{4, false}, Contrast{5, false},
-                                           Contrast{6, false}, Contrast{7, true}, Contrast{8, true},
+                         ::testing::Values(Contrast{0, false}, Contrast{1, false}, Contrast{2, true},
+                                           Contrast{3, false}, Contrast{4, true}, Contrast{5, false},
+                                           Contrast{6, true}, Contrast{7, true}, Contrast{8, true},
                                            Contrast{9, true}, Contrast{10, false}));
 
 }  // namespace

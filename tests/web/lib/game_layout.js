@@ -4,14 +4,14 @@
 'use strict';
 module.exports = {
   size: { width: 1280, height: 720 },
-  menu: { AdditionTwoButton: [429, 287], SubtractionButton: [901, 287], ExitButton: [73, 73],
-          SettingsButton: [1093, 73], ShopButton: [1207, 73], SoundSwitch: [827, 353] },
+  menu: { AdditionTwoButton: [429, 270], SubtractionButton: [901, 270], ExitButton: [1201, 641],
+          SettingsButton: [1093, 73], ShopButton: [1207, 73], SoundSwitch: [823, 362] },
   // Addition_2 once its board has come in: the stack's tiles by number, the drop field, the
   // equation's first operand (empty until the first tile is laid).
   addition: {
-    tiles: { 1: [97, 604], 2: [212, 604], 3: [327, 604], 4: [441, 604], 5: [556, 604],
-             6: [97, 509], 7: [212, 509], 8: [327, 509], 9: [441, 509], 10: [556, 509] },
+    tiles: { 1: [97, 614], 2: [212, 614], 3: [327, 614], 4: [441, 614], 5: [556, 614],
+             6: [97, 499], 7: [212, 499], 8: [327, 499], 9: [441, 499], 10: [556, 499] },
     field: [953, 553],
-    firstOperand: { left: 422, right: 508, top: 100, bottom: 166 },
+    firstOperand: { left: 421, right: 510, top: 89, bottom: 164 },
   },
 };

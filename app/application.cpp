@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +31,9 @@ constexpr float kScreenshotStep = 1.0f / 60.0f;
 constexpr float kMaxFrameSeconds = 0.1f;
 constexpr int kMainMenuFrameLimit = 600;  // the start-up screen opens the menu on its first frame
 constexpr size_t kPictureCacheBudget = 96u << 20;
+// A screen rests once this many frames in a row changed nothing; a rest lasts at most this long.
+constexpr int kStillFramesBeforeRest = 10;
+constexpr double kLongestRest = 1.0;
 
 std::string SettingsSummary(const platform::SettingsStore& store) {
   std::string text;
@@ -138,6 +142,7 @@ int Application::Init(const CommandLineOptions& options) {
 }
 
 void Application::HandleEvent(const SDL_Event& event) {
+  _eventSinceFrame = true;
   if (_options.screenshot.empty() && _running && !_host->HandleEvent(event, *_world)) {
     _world->Quit();
     _running = false;
@@ -154,15 +159,21 @@ bool Application::WindowFrame() {
   _frameStart = _host->Now();
   float dt = static_cast<float>(_frameStart - _last);
   _last = _frameStart;
-  // A long stall (a dragged window, a debugger) must not fling the animations forward.
+  // A long stall (a dragged window, a debugger) must not fling the animations forward; a rest
+  // the loop took on purpose passes whole, so that what was timed comes when it was due.
   if (!(dt >= 0.0f)) dt = 0.0f;
-  if (dt > kMaxFrameSeconds) dt = kMaxFrameSeconds;
+  const float longest = kMaxFrameSeconds + static_cast<float>(_rested);
+  if (dt > longest) dt = longest;
+  _rested = 0;
   _world->SetScreenSize(_host->PixelSize());
   _world->Tick(dt);
   if (_world->QuitRequested()) return false;
   // A still screen builds nothing and presents nothing.
   _presented = false;
-  if (_world->DrawRevision() != _builtAt || _host->NeedsRedraw()) {
+  const bool changed = _world->DrawRevision() != _builtAt || _host->NeedsRedraw();
+  _stillFrames = changed || _eventSinceFrame ? 0 : _stillFrames + 1;
+  _eventSinceFrame = false;
+  if (changed) {
     _world->BuildDrawList(_list);
     _builtAt = _world->DrawRevision();  // after: arranging rows while building may move them
     const double before = _host->Now();
@@ -203,8 +214,22 @@ void Application::AfterFirstPresent() {
   if (!why.empty()) _world->GetLog().Warning("Sound is off for this run: " + why);
 }
 
+double Application::SecondsToRest() const {
+  if (!_world || !_options.screenshot.empty() || _stillFrames < kStillFramesBeforeRest) return 0.0;
+  double rest = std::min(_world->SecondsUntilDue(), kLongestRest);
+  if (_options.quitAfter > 0) rest = std::min(rest, _started + _options.quitAfter - _host->Now());
+  return rest > 0.0 ? rest : 0.0;
+}
+
 void Application::WaitForNextFrame() {
   if (!_options.screenshot.empty() || !_running) return;
+  if (const double rest = SecondsToRest(); rest > _host->FramePeriod()) {
+    const double before = _host->Now();
+    SDL_Event event;
+    if (_host->WaitForEvent(rest, event)) HandleEvent(event);
+    _rested = _host->Now() - before;
+    return;
+  }
   // A present that waited for the display has paced the frame already; one that did not (no
   // vsync, or it is not kept) would let the loop run as fast as the processor goes.
   const double period = _host->FramePeriod();

@@ -20,10 +20,21 @@ enum class ComponentRole : uint8_t {
   RectClip = 1u << 1,  // a RectClip: clips what lies below its node
 };
 
+// What SecondsUntilDue answers when nothing is timed.
+inline constexpr double kNothingDue = 1e30;
+
 class Component : public Object {
  public:
   Component() = default;
   ~Component() override = default;
+  // For a component whose Update does something by itself as time passes: the seconds of real
+  // time until it next does (0: it animates every frame). The world is left waiting no longer
+  // than that while nothing else moves. By default an Update only answers input and what others
+  // change, so it has nothing timed.
+  virtual double SecondsUntilDue() const { return kNothingDue; }
+  // From the block pool, as nodes are.
+  static void* operator new(std::size_t size) { return AllocateBlock(size); }
+  static void operator delete(void* component, std::size_t size) noexcept { FreeBlock(component, size); }
 
   Node& GetNode() const { return *_node; }
   World& GetWorld() const;

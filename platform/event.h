@@ -11,6 +11,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/block_pool.h"
+#include "platform/callback.h"
+
 namespace platform {
 
 // Identifies one listener: an owner and, for member-function listeners, the member's bytes.
@@ -38,11 +41,13 @@ struct ListenerKey {
 template <class... Args>
 class Event {
  public:
-  using Fn = std::function<void(Args...)>;
+  // Listeners, their list and their shared functions come from the block pool: subscribing a
+  // piece made in a frame asks nothing of the heap.
+  using Fn = Callback<void(Args...)>;
 
   // Adds one subscription under `key`.
   void Subscribe(ListenerKey key, Fn fn) {
-    if (fn) _listeners.push_back({key, std::make_shared<const Fn>(std::move(fn))});
+    if (fn) _listeners.push_back({key, std::allocate_shared<const Fn>(BlockAllocator<const Fn>{}, std::move(fn))});
   }
   // Subscribes a member function of `obj`; its key is (obj, method).
   template <class C>
@@ -94,7 +99,7 @@ class Event {
     ListenerKey key;
     std::shared_ptr<const Fn> fn;
   };
-  std::vector<Entry> _listeners;
+  std::vector<Entry, BlockAllocator<Entry>> _listeners;
 };
 
 }  // namespace platform

@@ -31,6 +31,10 @@ class Node final : public Object {
  public:
   Node(World& world, std::string name);
   ~Node() override;
+  // Nodes come from the block pool: a piece made in a frame (a tutorial's new hand) asks little
+  // of the heap.
+  static void* operator new(std::size_t size) { return AllocateBlock(size); }
+  static void operator delete(void* node, std::size_t size) noexcept { FreeBlock(node, size); }
 
   World& GetWorld() const { return *_world; }
   const std::string& Name() const { return _name; }
@@ -154,7 +158,8 @@ class Node final : public Object {
       if (T* t = n->GetComponent<T>()) return t;
     return nullptr;
   }
-  const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+  using ComponentList = std::vector<std::unique_ptr<Component>, BlockAllocator<std::unique_ptr<Component>>>;
+  const ComponentList& Components() const { return _components; }
 
  private:
   friend class World;
@@ -226,7 +231,7 @@ class Node final : public Object {
   std::string _name;
   Node* _parent = nullptr;
   std::vector<std::unique_ptr<Node>> _children;
-  std::vector<std::unique_ptr<Component>> _components;
+  ComponentList _components;
   bool _activeSelf = true;
   bool _destroyed = false;
   bool _persistent = false;

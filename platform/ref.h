@@ -5,11 +5,15 @@
 
 #include <memory>
 
+#include "platform/block_pool.h"
+
 namespace platform {
 
 class Object {
  public:
-  Object() : _anchor(std::make_shared<Object*>(this)) {}
+  // The anchor comes from the block pool: making an object (a tween in a frame) asks nothing of
+  // the heap for it.
+  Object() : _anchor(std::allocate_shared<Object*>(BlockAllocator<Object*>{}, this)) {}
   virtual ~Object() { *_anchor = nullptr; }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;

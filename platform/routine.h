@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/callback.h"
 #include "platform/coroutine.h"
 
 namespace platform {
@@ -35,9 +36,12 @@ struct WaitForSecondsRealtime {
   float seconds;
   explicit WaitForSecondsRealtime(float s) : seconds(s) {}
 };
+// A condition is read each frame the world runs; a world at rest runs again only once something
+// happens (input, a timed wait, a tween), so a condition must turn on what the game does, never on
+// the clock alone (wait on seconds for that).
 struct WaitUntil {
-  std::function<bool()> predicate;
-  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+  Callback<bool()> predicate;
+  explicit WaitUntil(Callback<bool()> p) : predicate(std::move(p)) {}
 };
 struct NextFrame {};
 
@@ -76,7 +80,7 @@ struct RoutineState {
   bool finished = false;
   // Ended: the body has returned (written by the routine itself as it finishes).
   enum class Wait : uint8_t { None, Frame, Scaled, Realtime, Until, Other, Ended };
-  std::function<bool()> until;              // for Until
+  Callback<bool()> until;                   // for Until
   std::shared_ptr<RoutineState> waitingOn;  // for co_await of another routine
   uint32_t slot = 0;                        // index in the scheduler's list while running
 };
@@ -141,7 +145,7 @@ struct Routine::promise_type {
   RoutineState* state = nullptr;
   RoutineContext* context = nullptr;
   Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-  // Frames come from a pool of cache-line-sized blocks, so that the frames of routines started
+  // Frames come from the block pool in whole cache lines, so that the frames of routines started
   // one after the other lie side by side and each small one fills a single cache line.
   static void* operator new(std::size_t size);
   static void operator delete(void* frame, std::size_t size) noexcept;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "platform/block_pool.h"
 #include "platform/component.h"
 #include "platform/world.h"
 
@@ -36,6 +37,15 @@ long long GateOf(RoutineState::Wait wait, long long frame) {
 }
 
 }  // namespace
+
+RoutineScheduler::RoutineScheduler(World& world) : _world(world) {
+  // Room for every routine a screen runs at once, so that starting one in a frame never grows a list.
+  constexpr size_t kRoom = 64;
+  _slots.reserve(kRoom);
+  _states.reserve(kRoom);
+  _fresh.reserve(kRoom);
+  _freshStates.reserve(kRoom);
+}
 
 RoutineScheduler::~RoutineScheduler() {
   for (size_t i = 0; i < _slots.size(); ++i)
@@ -91,7 +101,8 @@ void RoutineScheduler::Finish(size_t index) {
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
-  auto state = std::make_shared<RoutineState>();
+  // From the block pool, as the routine's frame is: starting a routine asks nothing of the heap.
+  auto state = std::allocate_shared<RoutineState>(BlockAllocator<RoutineState>{});
   const size_t index = Count();
   state->owner = &owner;
   state->slot = static_cast<uint32_t>(index);
@@ -225,8 +236,8 @@ void RoutineScheduler::Compact() {
   _anyEnded = false;
   // What the ended routines still hold (a condition's captures, another routine's state) is let
   // go only once the list is whole again: their destructors may start or stop routines.
-  std::vector<std::function<bool()>> conditions;
-  std::vector<std::shared_ptr<RoutineState>> awaited;
+  std::vector<Callback<bool()>, BlockAllocator<Callback<bool()>>> conditions;
+  std::vector<std::shared_ptr<RoutineState>, BlockAllocator<std::shared_ptr<RoutineState>>> awaited;
   size_t kept = 0;
   for (size_t i = 0; i < _slots.size(); ++i) {
     if (_slots[i].stopped && !_slots[i].handle) {
@@ -245,6 +256,31 @@ void RoutineScheduler::Compact() {
   }
   _slots.resize(kept);
   _states.resize(kept);
+}
+
+double RoutineScheduler::SecondsUntilDue(float timeScale) const {
+  double due = kNothingDue;
+  for (const Slot* list : {_slots.data(), _fresh.data()}) {
+    const size_t n = list == _slots.data() ? _slots.size() : _fresh.size();
+    for (size_t i = 0; i < n; ++i) {
+      const Slot& s = list[i];
+      if (s.stopped || !s.handle) continue;
+      switch (s.wait) {
+        case RoutineState::Wait::Frame:
+        case RoutineState::Wait::None:
+          return 0.0;
+        case RoutineState::Wait::Scaled:
+          if (timeScale > 0.0f) due = std::min(due, std::max(0.0, s.resumeAt - _context.time) / timeScale);
+          break;
+        case RoutineState::Wait::Realtime:
+          due = std::min(due, std::max(0.0, s.resumeAt - _context.realTime));
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  return due;
 }
 
 int RoutineScheduler::RunningCount() const {

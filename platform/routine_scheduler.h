@@ -10,7 +10,7 @@ namespace platform {
 
 class RoutineScheduler {
  public:
-  explicit RoutineScheduler(World& world) : _world(world) {}
+  explicit RoutineScheduler(World& world);
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -21,6 +21,10 @@ class RoutineScheduler {
   // Resumes each routine whose wait is over (never one whose wait began in this frame).
   void ResumeReady();
   int RunningCount() const;
+  // Seconds of real time until a routine next resumes by itself: 0 when one waits a frame, the
+  // nearest timed wait otherwise, kNothingDue without any (a wait on a condition or on another
+  // routine is a wait on the world). `timeScale` turns scaled time into real.
+  double SecondsUntilDue(float timeScale) const;
   // Called by the world each frame, before anything can start or resume a routine.
   void SetClock(long long frame, double time, double realTime) {
     _context.frame = frame;

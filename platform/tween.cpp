@@ -59,12 +59,8 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
   return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> callback) {
-  if (callback) {
-    _onComplete = std::make_unique<std::function<void()>>(std::move(callback));
-  } else {
-    _onComplete.reset();
-  }
+Tween& Tween::OnComplete(Callback<void()> callback) {
+  _onComplete = std::move(callback);
   return *this;
 }
 
@@ -83,8 +79,8 @@ void Tween::Kill(bool complete) {
   Apply(Eased(endsAtStart ? 0.0f : 1.0f));
   _finished = true;
   if (_onComplete) {
-    auto callback = std::move(_onComplete);
-    (*callback)();
+    const Callback<void()> callback = std::move(_onComplete);
+    callback();
   }
 }
 
@@ -141,8 +137,8 @@ bool Tween::Step(float& dt) {
       _finished = true;
       dt = static_cast<float>(left);
       if (_onComplete) {
-        auto callback = std::move(_onComplete);
-        (*callback)();
+        const Callback<void()> callback = std::move(_onComplete);
+        callback();
       }
       return false;
     }
@@ -186,7 +182,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
   return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+Sequence& Sequence::AppendCallback(Callback<void()> callback) {
   Item item;
   item.start = _duration;
   item.callback = std::move(callback);
@@ -237,7 +233,7 @@ void Sequence::GoTo(float pos) {
       if (local >= 1.0f && !item.fired) {
         item.fired = true;
         if (tw._onComplete) {
-          auto callback = *tw._onComplete;  // copied: it runs again on the next loop
+          const Callback<void()> callback = tw._onComplete;  // copied: it runs again on the next loop
           callback();
         }
       }
@@ -277,7 +273,7 @@ T& Launch(World& world, std::unique_ptr<T> tween) {
 // A float through a getter and a setter, bound to an owner node.
 class FloatTween final : public Tween {
  public:
-  FloatTween(Node& owner, std::function<float()> getter, std::function<void(float)> setter, float to, float duration)
+  FloatTween(Node& owner, Callback<float()> getter, Callback<void(float)> setter, float to, float duration)
       : Tween(owner.GetWorld(), &owner, duration), _setter(std::move(setter)), _to(to), _getter(std::move(getter)) {}
   void BeginNow() {
     _begun = true;
@@ -291,10 +287,10 @@ class FloatTween final : public Tween {
   }
 
  private:
-  std::function<void(float)> _setter;
+  Callback<void(float)> _setter;
   float _from = 0.0f;
   float _to;
-  std::function<float()> _getter;
+  Callback<float()> _getter;
 };
 
 enum class VecProperty { Local, World, Anchored, Size, Scale };
@@ -431,8 +427,7 @@ class SliderTween final : public Tween {
 
 }  // namespace
 
-Tween& TweenFloat(Node& owner, std::function<float()> getter, std::function<void(float)> setter, float to,
-                  float duration) {
+Tween& TweenFloat(Node& owner, Callback<float()> getter, Callback<void(float)> setter, float to, float duration) {
   return Launch(owner.GetWorld(),
                 std::make_unique<FloatTween>(owner, std::move(getter), std::move(setter), to, duration));
 }

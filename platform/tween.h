@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/block_pool.h"
+#include "platform/callback.h"
 #include "platform/easing.h"
 #include "platform/math.h"
 #include "platform/ref.h"
@@ -39,7 +41,7 @@ class Tween : public Object {
   Tween& SetUnscaled(bool unscaled = true);
   // -1 loops for ever.
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
-  Tween& OnComplete(std::function<void()> callback);
+  Tween& OnComplete(Callback<void()> callback);
 
   // Stops the tween. With complete = true it first jumps to its end and runs its callback.
   void Kill(bool complete = false);
@@ -49,6 +51,9 @@ class Tween : public Object {
   float Delay() const { return _delay; }
   // Advances by dt; returns true while still running and leaves unused time in dt.
   bool Step(float& dt);
+  // Tweens come from the block pool: starting one in a frame asks nothing of the heap.
+  static void* operator new(std::size_t size) { return AllocateBlock(size); }
+  static void operator delete(void* tween, std::size_t size) noexcept { FreeBlock(tween, size); }
 
  protected:
   friend class World;
@@ -89,8 +94,8 @@ class Tween : public Object {
   // Read when a tween starts, loops or ends.
   int _loops = 1;
   TweenEngine* _engine;
-  // Held apart: a callback is big and only read at the end.
-  std::unique_ptr<std::function<void()>> _onComplete;
+  // Last: a callback is big and only read at the end.
+  Callback<void()> _onComplete;
 };
 
 // A timeline of tweens and pauses played one after the other. Appended tweens are owned by the
@@ -100,7 +105,7 @@ class Sequence final : public Tween {
  public:
   Sequence& Append(Tween& tween);
   Sequence& AppendInterval(float seconds);
-  Sequence& AppendCallback(std::function<void()> callback);
+  Sequence& AppendCallback(Callback<void()> callback);
   // Sequence easing is linear unless set.
   Sequence(World& world, Node* target);
 
@@ -114,19 +119,18 @@ class Sequence final : public Tween {
     Tween* tween = nullptr;  // owned by the sequence (kept alive in _owned)
     float start = 0.0f;
     float duration = 0.0f;
-    std::function<void()> callback;
+    Callback<void()> callback;
     bool fired = false;  // callback run (or the tween's completion) in the current pass
   };
   // Moves the timeline to `pos` seconds, applying the tweens it passes and firing callbacks.
   void GoTo(float pos);
-  std::vector<Item> _items;
-  std::vector<std::unique_ptr<Tween>> _owned;
+  std::vector<Item, BlockAllocator<Item>> _items;
+  std::vector<std::unique_ptr<Tween>, BlockAllocator<std::unique_ptr<Tween>>> _owned;
   float _lastP = 0.0f;
 };
 
 // Factories. Each makes a running tween bound to the node it animates (its lifetime follows it).
-Tween& TweenFloat(Node& owner, std::function<float()> getter, std::function<void(float)> setter, float to,
-                  float duration);
+Tween& TweenFloat(Node& owner, Callback<float()> getter, Callback<void(float)> setter, float to, float duration);
 Tween& TweenLocalPosition(Node& node, Vec2 to, float duration, bool snap = false);
 Tween& TweenWorldPosition(Node& node, Vec2 to, float duration, bool snap = false);
 Tween& TweenAnchoredPosition(Node& node, Vec2 to, float duration, bool snap = false);

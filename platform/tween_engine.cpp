@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/component.h"
 #include "platform/node.h"
 
 namespace platform {
@@ -23,6 +24,14 @@ namespace {
 }
 
 }  // namespace
+
+TweenEngine::TweenEngine(World& world) : _world(world) {
+  // Room for every tween a screen runs at once, so that starting one in a frame never grows a list.
+  constexpr size_t kRoom = 64;
+  _tweens.reserve(kRoom);
+  _pending.reserve(kRoom);
+  _dying.reserve(kRoom);
+}
 
 TweenEngine::~TweenEngine() {
   _tweens.clear();
@@ -106,6 +115,19 @@ void TweenEngine::Compact() {
   _tweens.resize(kept);
   // Dropped only now that the list is whole again: a destructor may make new tweens.
   _dying.clear();
+}
+
+double TweenEngine::SecondsUntilDue(float timeScale) const {
+  double due = kNothingDue;
+  for (auto* list : {&_tweens, &_pending})
+    for (const auto& t : *list) {
+      if (!t || !t->IsActive()) continue;
+      if (!(t->_delayElapsed < t->_delay)) return 0.0;
+      const double left = t->_delay - t->_delayElapsed;
+      if (t->_unscaled) due = std::min(due, left);
+      else if (timeScale > 0.0f) due = std::min(due, left / timeScale);
+    }
+  return due;
 }
 
 int TweenEngine::RunningCount() const {

@@ -15,7 +15,7 @@ namespace platform {
 
 class TweenEngine {
  public:
-  explicit TweenEngine(World& world) : _world(world) {}
+  explicit TweenEngine(World& world);
   ~TweenEngine();
   TweenEngine(const TweenEngine&) = delete;
   TweenEngine& operator=(const TweenEngine&) = delete;
@@ -27,6 +27,9 @@ class TweenEngine {
   // finished and killed ones and those whose target node is gone.
   void Advance(float scaledDelta, float unscaledDelta, long long frame);
   int RunningCount() const;
+  // Seconds of real time until a tween next moves: 0 while one runs, the shortest delay left of
+  // those waiting on theirs, kNothingDue without any. `timeScale` turns scaled time into real.
+  double SecondsUntilDue(float timeScale) const;
 
  private:
   // Moves the tweens made since the last walk into the list (never during a walk: the walk's

@@ -20,9 +20,9 @@ class Button final : public Component, public IPointerDownHandler, public IPoint
  public:
   bool Interactable() const { return _interactable; }
   void SetInteractable(bool on);
-  void AddListener(ListenerKey key, std::function<void()> fn) { _onClick.Subscribe(key, std::move(fn)); }
+  void AddListener(ListenerKey key, Event<>::Fn fn) { _onClick.Subscribe(key, std::move(fn)); }
   // Convenience for listeners that are never removed one by one.
-  void AddListener(std::function<void()> fn) { _onClick.Subscribe(ListenerKey::Of(nullptr), std::move(fn)); }
+  void AddListener(Event<>::Fn fn) { _onClick.Subscribe(ListenerKey::Of(nullptr), std::move(fn)); }
   void RemoveListener(ListenerKey key) { _onClick.Unsubscribe(key); }
   void RemoveAllListeners() { _onClick.Clear(); }
   int ListenerCount() const { return _onClick.ListenerCount(); }
@@ -108,6 +108,8 @@ class ScrollView final : public Component, public IBeginDragHandler, public IDra
 
  protected:
   void Update() override;
+  // Every frame while it glides on after a flick (or is held).
+  double SecondsUntilDue() const override { return _dragging || _velocity != 0.0f ? 0.0 : kNothingDue; }
 
  private:
   void SetContentX(float x, bool notify);

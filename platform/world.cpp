@@ -150,6 +150,20 @@ void World::Step(float scaledDelta, float unscaledDelta) {
   }
 }
 
+double World::SecondsUntilDue() const {
+  if (!_pendingInput.empty() || _hasPendingScreen || !_destroyQueue.empty()) return 0.0;
+  for (const StartEntry& e : _toStart)
+    if (const Component* c = e.component.Get(); c && !c->_started && c->_awoken && c->IsActiveAndEnabled()) return 0.0;
+  double due = std::min(_tweens->SecondsUntilDue(_timeScale), _routines->SecondsUntilDue(_timeScale));
+  for (const Ref<Component>& ref : _updatable) {
+    const Component* c = ref.Get();
+    if (!c || !c->_started || !c->_enabled || !c->_node->_activeInHierarchy) continue;
+    due = std::min(due, c->SecondsUntilDue());
+    if (due <= 0.0) return 0.0;
+  }
+  return due;
+}
+
 void World::RunDestroyQueue() {
   while (!_destroyQueue.empty()) {
     _destroyBatch.clear();
@@ -242,7 +256,7 @@ void World::EndConstruction() {
   if (_constructionDepth <= 0) return;
   if (--_constructionDepth > 0) return;
   // A woken component may instantiate more (its own scope): take this scope's list out first.
-  std::vector<Component*> queue;
+  std::vector<Component*, BlockAllocator<Component*>> queue;
   queue.swap(_constructionQueue);
   for (Component* c : queue) {
     c->_pendingConstruction = false;

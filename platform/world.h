@@ -138,6 +138,15 @@ class World {
   // Scale of the reference layout in the window: width and height matched halfway.
   float CanvasScale() const;
 
+  // --- resting ---
+  // How long the world may be left alone, in seconds of real time, were no input to come: 0
+  // while something moves by itself (a tween running, a routine waiting a frame, input, a
+  // screen or a component's start waiting, a component whose Update animates); else the
+  // nearest timed thing (a routine waiting on seconds, a tween's delay, a component's own
+  // timer); kNothingDue when nothing is timed. A routine waiting on a condition waits on the
+  // world: its condition can only turn true once something else happens.
+  double SecondsUntilDue() const;
+
   // --- drawing ---
   void BuildDrawList(DrawList& out) const;
   // A number that changes whenever anything the draw list is built from may have changed: a
@@ -195,7 +204,8 @@ class World {
   bool _asleepWoken = false;  // some component was awoken since the sleepers were last looked at
   std::vector<Ref<Component>> _updatable;
   std::vector<Node*> _destroyQueue;
-  std::vector<Component*> _constructionQueue;
+  // From the block pool: a piece built in a frame hands its list over without asking the heap.
+  std::vector<Component*, BlockAllocator<Component*>> _constructionQueue;
   int _constructionDepth = 0;
   mutable bool _layoutDirty = true;
   // Rows and canvases marked since the last layout pass (see platform/ui.cpp), and the pass's

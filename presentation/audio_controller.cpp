@@ -77,6 +77,12 @@ void AudioController::GlideDuck(float seconds) {
   if (platform::AudioSource* source = _musicSource.Get()) source->SetVolume(_musicLevel * _duckGain);
 }
 
+double AudioController::SecondsUntilDue() const {
+  const float target = _ducked ? kDuckedGain : 1.0f;
+  if (_duckGain != target && _musicLevel >= 0.0f) return 0.0;
+  return !_pastFirstFrame || synth::BakeSome(0) ? 0.0 : platform::kNothingDue;
+}
+
 void AudioController::Update() {
   GlideDuck(GetWorld().UnscaledDeltaTime());
   // The frame that opens the main menu is drawn before any sound is made; from the next frame on

@@ -58,6 +58,8 @@ class AudioController : public Singleton<AudioController> {
 
  protected:
   void Update() override;
+  // Every frame while the clips are being made or the music glides to or from its ducked level.
+  double SecondsUntilDue() const override;
   void OnDestroy() override;
 
  private:

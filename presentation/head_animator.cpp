@@ -28,6 +28,17 @@ void HeadAnimator::Update() {
   if (_blinkTimer < 0.0f) StartBlink();
 }
 
+double HeadAnimator::SecondsUntilDue() const {
+  // The timers run on scaled time; a tilt under way is its tweens' to time.
+  const float scale = GetWorld().TimeScale();
+  if (!(scale > 0.0f)) return platform::kNothingDue;
+  float next = _blinkTimer;
+  if (_currentState == HeadState::Still && _stillTimer < next) next = _stillTimer;
+  // A hair past the timer, so that the step which ends a rest takes it below zero.
+  constexpr double kPast = 1e-4;
+  return next > 0.0f ? next / scale + kPast : 0.0;
+}
+
 void HeadAnimator::StartTilt(float angle, float duration) {
   _currentState = HeadState::Tilt;
   _lastTilt = {angle, duration, 0.0f};

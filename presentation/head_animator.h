@@ -45,6 +45,8 @@ class HeadAnimator : public platform::Component {
  protected:
   void Start() override;
   void Update() override;
+  // The next blink, or the next tilt of a still head.
+  double SecondsUntilDue() const override;
 
  private:
   void StartTilt(float angle, float duration);

@@ -72,6 +72,16 @@ void GameHarness::RunFrames(int frames) {
   }
 }
 
+float GameHarness::Rest(float longest) {
+  const double due = _world->SecondsUntilDue();
+  // Something due within a frame: the loop does not rest, it runs the next frame.
+  const float step = due <= kFrame ? kFrame : static_cast<float>(due < longest ? due : longest);
+  _world->Tick(step);
+  _drawListStale = true;
+  if (_options.drawEveryFrame) BuildDrawList();
+  return step;
+}
+
 void GameHarness::BuildDrawList() {
   _drawList.Clear();
   _world->BuildDrawList(_drawList);

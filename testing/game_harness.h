@@ -43,6 +43,10 @@ class GameHarness {
   void OpenScreen(std::string_view name);       // as the game opens it, then one frame
   void RunFrames(int frames);                   // 1/60 s each
   void RunSeconds(float seconds);               // at 60 frames a second
+  // As the window's loop at rest: one step as long as the world's SecondsUntilDue (at most
+  // `longest`, as the loop's longest rest; a frame when something is due within one); the
+  // seconds stepped.
+  float Rest(float longest = 1.0f);
   void Tap(platform::Node& node);               // press and release on the node's centre
   void Drag(platform::Node& node, platform::Vec2 screenPoint);  // press, move in steps, release
   void DragTo(platform::Node& node, platform::Node& target);

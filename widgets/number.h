@@ -44,6 +44,8 @@ class Number final : public platform::Component {
 
  protected:
   void Update() override;
+  // A highlighted cell pulses every frame.
+  double SecondsUntilDue() const override { return Highlight() ? 0.0 : platform::kNothingDue; }
 
  private:
   float _midScale = kMidScale;

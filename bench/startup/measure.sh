@@ -11,7 +11,7 @@
 #     first run: its tutorial hand moves the whole time) and of the same screen still (tutorials
 #     seen, once its pieces have slid in), on each renderer;
 #   - what a user installs: the stripped binary plus the asset folder.
-# Usage: bench/startup/measure.sh [build-dir]   (default: build; RUNS=11 SECONDS_ON_SCREEN=10)
+# Usage: bench/startup/measure.sh [build-dir]   (default: build; RUNS=11 SECONDS_ON_SCREEN=10 CPU_RUNS=3)
 # Needs the Debian packages xvfb and libgl1-mesa-dri (installed when missing).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -60,24 +60,43 @@ for pair in "gpu renderer" "software surface"; do
   printf '%-58s %10s %10s %7s %7s\n' "  peak memory, first start (KB)" "$bk" "$fk" "$(ratio "$fk" "$bk")" "1.25"
 done
 
-# CPU of 10 s on screen: a run of SETTLE + 10 s less a run of SETTLE s, so that neither the
-# start-up nor the slide-in counts.
+# CPU of 10 s on screen: one run, the CPU time of each of its threads (the kernel's own count,
+# /proc/PID/task/*/schedstat, in nanoseconds) read once the screen has settled and again 10 s
+# later, so that neither the start-up nor the slide-in counts. Printed as the whole process, and
+# the game's loop (the main thread) apart from SDL's audio thread, which mixes the music.
 settle=3
 mkdir -p "$work/seen"
 printf 'Music=1\nSound=1\nSelectedIcon=0\naddTutorial=1\nsubTutorial=1\nmultTutorial=1\ndivTutorial=1\ncompTutorial=1\nrythmTutorial=1\n' >"$work/seen/settings.txt"
-onScreenCpu() {  # settings folder, renderer; prints CPU seconds of onScreen seconds
-  local short long
+threadCpu() {  # pid; prints "main all" CPU seconds so far
+  local main all
+  main=$(awk '{printf "%.6f", $1 / 1e9}' "/proc/$1/task/$1/schedstat")
+  all=$(cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.6f", s / 1e9}')
+  echo "$main $all"
+}
+onScreenCpuOnce() {  # settings folder, renderer; prints "main all" CPU seconds of onScreen seconds
+  local pid a b
   rm -rf "$work/run"; cp -r "$1" "$work/run"
-  short=$(measure env XDG_CACHE_HOME="$work/kept" "$game" --window 1920x1080 --renderer "$2" --screen Addition_2 --quit-after "$settle" --data-dir "$work/run" | cut -d' ' -f3)
-  rm -rf "$work/run"; cp -r "$1" "$work/run"
-  long=$(measure env XDG_CACHE_HOME="$work/kept" "$game" --window 1920x1080 --renderer "$2" --screen Addition_2 --quit-after "$((settle + onScreen))" --data-dir "$work/run" | cut -d' ' -f3)
-  awk -v a="$long" -v b="$short" 'BEGIN {v = a - b; if (v < 0) v = 0; printf "%.2f", v}'
+  env XDG_CACHE_HOME="$work/kept" "$game" --window 1920x1080 --renderer "$2" --screen Addition_2 \
+    --quit-after "$((settle + onScreen + 2))" --data-dir "$work/run" >/dev/null 2>&1 &
+  pid=$!
+  sleep "$settle"; a=$(threadCpu "$pid")
+  sleep "$onScreen"; b=$(threadCpu "$pid")
+  wait "$pid"
+  awk -v a="$a" -v b="$b" 'BEGIN {split(a, x, " "); split(b, y, " "); printf "%.4f %.4f\n", y[1] - x[1], y[2] - x[2]}'
+}
+# The medians of CPU_RUNS (default 3) runs.
+onScreenCpu() {
+  local runs
+  runs=$(for ((k = 0; k < ${CPU_RUNS:-3}; k++)); do onScreenCpuOnce "$@"; done)
+  echo "$(echo "$runs" | cut -d' ' -f1 | median) $(echo "$runs" | cut -d' ' -f2 | median)"
 }
 mkdir -p "$work/first-run"
+share() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.3f", a / b; else print "n/a"}'; }
 for renderer in software gpu; do
-  moving=$(onScreenCpu "$work/first-run" "$renderer")
-  still=$(onScreenCpu "$work/seen" "$renderer")
-  printf '%-58s %10s %10s %7s %7s\n' "--renderer $renderer: CPU s over ${onScreen} s, animating / still" "$moving" "$still" "$(ratio "$still" "$moving")" "0.05"
+  read -r movingMain moving <<<"$(onScreenCpu "$work/first-run" "$renderer")"
+  read -r stillMain still <<<"$(onScreenCpu "$work/seen" "$renderer")"
+  printf '%-58s %10s %10s %7s %7s\n' "--renderer $renderer: CPU s over ${onScreen} s, animating / still" "$moving" "$still" "$(share "$still" "$moving")" "0.05"
+  printf '%-58s %10s %10s %7s %7s\n' "  the game's loop alone (main thread)" "$movingMain" "$stillMain" "$(share "$stillMain" "$movingMain")" "0.05"
 done
 
 strip --strip-all -o "$work/numberpath.stripped" "$game"

@@ -4,13 +4,19 @@
 median() { sort -g | awk '{v[NR]=$1} END {if (NR % 2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "n/a"}'; }
 
-# One run: wall seconds, peak KB and CPU seconds of a command, as "wall kb cpu".
+# One run: wall seconds, peak KB and CPU seconds of a command, as "wall kb cpu". The CPU time is
+# the kernel's own count for the process (wait4's rusage, to the microsecond), so that a screen at
+# rest, which costs milliseconds over ten seconds, reads as more than zero.
 measure() {
-  local start end
-  start=$(date +%s%N)
-  /usr/bin/time -f "%M %U %S" -o "$work/time.txt" "$@" >/dev/null 2>"$work/err.txt" || {
-    echo "failed: $*" >&2; cat "$work/err.txt" >&2; exit 1; }
-  end=$(date +%s%N)
-  read -r kb user sys <"$work/time.txt"
-  awk -v s="$start" -v e="$end" -v kb="$kb" -v u="$user" -v y="$sys" 'BEGIN {printf "%.4f %d %.2f\n", (e-s)/1e9, kb, u+y}'
+  python3 - "$work/err.txt" "$@" <<'PY' || { echo "failed: ${*}" >&2; cat "$work/err.txt" >&2; exit 1; }
+import os, subprocess, sys, time
+err = open(sys.argv[1], "w")
+start = time.monotonic()
+child = subprocess.Popen(sys.argv[2:], stdout=subprocess.DEVNULL, stderr=err)
+_, status, usage = os.wait4(child.pid, 0)
+wall = time.monotonic() - start
+if os.waitstatus_to_exitcode(status) != 0:
+    sys.exit(1)
+print("%.4f %d %.4f" % (wall, usage.ru_maxrss, usage.ru_utime + usage.ru_stime))
+PY
 }

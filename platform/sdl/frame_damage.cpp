@@ -1,5 +1,7 @@
 #include "platform/sdl/frame_damage.h"
 
+#include <algorithm>
+
 namespace platform::sdl {
 
 void FrameDamage::All(int width, int height) {
@@ -43,9 +45,10 @@ void FrameDamage::AddCommands(const DrawList& list, size_t first, size_t last, i
   }
 }
 
-void FrameDamage::Compare(const DrawList& before, const DrawList& after, int width, int height) {
+void FrameDamage::Compare(const DrawList& before, size_t beforeCount, const DrawList& after, size_t afterCount, int width,
+                          int height) {
   _count = 0;
-  const size_t nb = before.commands.size(), na = after.commands.size();
+  const size_t nb = std::min(beforeCount, before.commands.size()), na = std::min(afterCount, after.commands.size());
   auto same = [&](size_t ib, size_t ia) {
     const DrawCommand& cb = before.commands[ib];
     const DrawCommand& ca = after.commands[ia];
@@ -55,6 +58,17 @@ void FrameDamage::Compare(const DrawList& before, const DrawList& after, int wid
   while (head < nb && head < na && same(head, head)) ++head;
   size_t tail = 0;
   while (tail < nb - head && tail < na - head && same(nb - 1 - tail, na - 1 - tail)) ++tail;
+  if (nb == na) {
+    // As many commands between on both sides: each pair alike draws the same pixels in the same
+    // place in the order, so only the pairs that differ are drawn again (the owl turning below
+    // the dim while the panel slides over it leaves the dim alone).
+    for (size_t i = head; i < nb - tail; ++i)
+      if (!same(i, i)) {
+        AddCommands(before, i, i + 1, width, height);
+        AddCommands(after, i, i + 1, width, height);
+      }
+    return;
+  }
   AddCommands(before, head, nb - tail, width, height);
   AddCommands(after, head, na - tail, width, height);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Which parts of the window a new frame changes, from the last frame's draw list and the new one:
 // the commands both lists begin with and end with, alike and in the same order, draw the same
-// pixels; everything between, in either list, is redrawn within the bounds of what it drew. The
+// pixels; between them, when both lists hold as many commands, the pairs that differ are redrawn
+// within the bounds of what they drew; else everything between, in either list. The
 // compositor draws and presents only those boxes, so a tutorial hand moving over a still screen
 // costs the pixels around the hand.
 
@@ -15,7 +16,11 @@ class FrameDamage {
   static constexpr int kMaxBoxes = 8;
 
   // The boxes where `after` differs from `before` on a width × height window (none: the same).
-  void Compare(const DrawList& before, const DrawList& after, int width, int height);
+  void Compare(const DrawList& before, const DrawList& after, int width, int height) {
+    Compare(before, before.commands.size(), after, after.commands.size(), width, height);
+  }
+  // The same for the first `beforeCount` commands of `before` against the first `afterCount` of `after`.
+  void Compare(const DrawList& before, size_t beforeCount, const DrawList& after, size_t afterCount, int width, int height);
   // The whole window.
   void All(int width, int height);
   int Count() const { return _count; }

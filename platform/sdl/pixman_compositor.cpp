@@ -228,14 +228,18 @@ void PixmanCompositor::EnsureScratch(int width, int height) {
   std::vector<uint32_t>().swap(_tintedBits);  // made when a turned picture is first tinted
 }
 
-void PixmanCompositor::Draw(const DrawList& list, pixman_image_t* target, int width, int height, const PixelBox& box) {
+void PixmanCompositor::Draw(const DrawList& list, pixman_image_t* target, int width, int height, const PixelBox& box,
+                            size_t first, size_t end) {
   _target = target;
   _width = width, _height = height;
   const PixelBox area = box.Intersect({0, 0, width, height});
   if (area.Empty()) return;
-  pixman_fill(pixman_image_get_data(target), pixman_image_get_stride(target) / 4, 32, area.x0, area.y0, area.x1 - area.x0,
-              area.y1 - area.y0, 0xFF000000u);
-  for (const platform::DrawCommand& command : list.commands) {
+  if (first == 0)
+    pixman_fill(pixman_image_get_data(target), pixman_image_get_stride(target) / 4, 32, area.x0, area.y0, area.x1 - area.x0,
+                area.y1 - area.y0, 0xFF000000u);
+  end = std::min(end, list.commands.size());
+  for (size_t i = first; i < end; ++i) {
+    const platform::DrawCommand& command = list.commands[i];
     if (command.indexCount < 3 || !CommandIsValid(list, command)) continue;
     const PixelBox clip = CommandClip(command, width, height).Intersect(area);
     if (clip.Empty() || CommandBounds(list, command, clip).Empty()) continue;

@@ -32,9 +32,11 @@ class PixmanCompositor {
   PixmanCompositor(const PixmanCompositor&) = delete;
   PixmanCompositor& operator=(const PixmanCompositor&) = delete;
 
-  // Draws the list into `target` (width × height, 32-bit) within `box`, which is cleared to
-  // black first; nothing outside the box is touched.
-  void Draw(const DrawList& list, pixman_image_t* target, int width, int height, const PixelBox& box);
+  // Draws the list's commands [first, end) into `target` (width × height, 32-bit) within `box`,
+  // which is cleared to black first when drawing from the first command (else what lies below
+  // is there already); nothing outside the box is touched.
+  void Draw(const DrawList& list, pixman_image_t* target, int width, int height, const PixelBox& box, size_t first = 0,
+            size_t end = static_cast<size_t>(-1));
   // Lets go of the image made for a picture the cache gives back.
   void Forget(const Picture& picture);
   // After each frame: tinted copies not drawn for a while are given back.

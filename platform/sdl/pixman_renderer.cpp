@@ -82,17 +82,34 @@ bool PixmanRenderer::Draw(const DrawList& list) {
   if (_whole) _damage.All(_width, _height);
   else _damage.Compare(_last, list, _width, _height);
   if (_damage.Empty()) return false;
+  const bool whole = _whole;
   _whole = false;
   _pictures.Prepare(list);
-  for (const PixelBox& box : _damage) {
-    _compositor.Draw(list, _target, _width, _height, box);
+  DrawDamage(list, whole);
+  for (const PixelBox& box : _damage)
     _presented[_presentedCount++] = SDL_Rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-  }
   _last = list;
+  _below.EndFrame();
   _compositor.EndFrame();
   _pictures.EndFrame();
   if (_font) _font->EndFrame();
   return true;
+}
+
+void PixmanRenderer::DrawDamage(const DrawList& list, bool whole) {
+  size_t layer = SeeThroughLayerAt(list, _width, _height);
+  // The frame the layer goes (the panel closed): what it covered is all there is, and is kept.
+  const bool closing = layer == 0 && _below.Kept();
+  if (closing) layer = list.commands.size();
+  if (layer > 0 && _below.Update(list, layer, _last, _target, whole, _compositor)) {
+    for (const PixelBox& box : _damage) {
+      _below.CopyInto(_target, box);
+      _compositor.Draw(list, _target, _width, _height, box, layer);
+    }
+  } else {
+    for (const PixelBox& box : _damage) _compositor.Draw(list, _target, _width, _height, box);
+  }
+  if (closing) _below.Forget();
 }
 
 void PixmanRenderer::Present() {

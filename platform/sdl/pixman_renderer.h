@@ -12,6 +12,7 @@
 
 #include "platform/draw_list.h"
 #include "platform/sdl/frame_damage.h"
+#include "platform/sdl/kept_below.h"
 #include "platform/sdl/pixman_compositor.h"
 #include "platform/sdl/renderer.h"
 
@@ -40,6 +41,9 @@ class PixmanRenderer final : public Renderer {
   // false when there is none.
   bool BindTarget();
   void Release();
+  // Draws the damaged boxes: what lies below the list's see-through layer (if it has one, or had
+  // one last frame) from the picture kept of it, the rest composited.
+  void DrawDamage(const DrawList& list, bool whole);
 
   SDL_Window* _window = nullptr;
   PictureCache& _pictures;
@@ -51,6 +55,7 @@ class PixmanRenderer final : public Renderer {
   int _width = 0, _height = 0;
   bool _whole = true;
   FrameDamage _damage;
+  KeptBelow _below;
   DrawList _last;
   SDL_Rect _presented[FrameDamage::kMaxBoxes];
   int _presentedCount = 0;

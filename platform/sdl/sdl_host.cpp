@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -185,6 +186,13 @@ std::string SdlHost::SaveScreenshot(const DrawList& list, const std::string& pat
 
 double SdlHost::Now() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool SdlHost::WaitForEvent(double seconds, SDL_Event& out) const {
+  // Whole milliseconds, rounded up: the wait never ends before what it waits for is due.
+  const double ms = std::ceil(seconds * 1000.0);
+  const int timeout = ms < 1.0 ? 1 : (ms > 1e9 ? 1000000000 : static_cast<int>(ms));
+  return SDL_WaitEventTimeout(&out, timeout) == 1;
 }
 
 void SdlHost::SleepUntil(double seconds) const {

@@ -84,6 +84,9 @@ class SdlHost {
   bool PresentWaits() const;
   // Sleeps until that time on Now's clock (no sooner: a frame never comes early).
   void SleepUntil(double seconds) const;
+  // Waits up to `seconds` for the next of SDL's events, which it takes into `out`; false when
+  // none came in that time.
+  bool WaitForEvent(double seconds, SDL_Event& out) const;
 
  private:
   void UpdateSizes();

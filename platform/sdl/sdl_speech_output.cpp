@@ -129,7 +129,9 @@ void SdlSpeechOutput::Prepare(const std::string& text, const std::string& langua
 void SdlSpeechOutput::Say(const std::string& text, const std::string& language) {
   Stop();
   if (text.empty()) return;
-  const std::string key = KeyOf(text, language);
+  // The key is made in a kept string: saying a phrase already made asks nothing of the heap.
+  _sayKey.assign(language).append(1, '\n').append(text);
+  const std::string& key = _sayKey;
   VoiceMixer::Samples samples;
   int rate = 0;
   bool sayable = true;

@@ -106,6 +106,7 @@ class SdlSpeechOutput final : public SpeechOutput {
 
   // Game thread only.
   std::string _wanted;       // the phrase said but not yet made
+  std::string _sayKey;       // the key of the phrase Say was given last
   double _wantedSince = 0;
   uint64_t _voice = 0;       // the mixer's voice of the phrase being heard
   double _heardUntil = -1;   // without a device, when the phrase being "heard" ends

@@ -26,6 +26,9 @@ Narrator* Narrator::Speaking() {
 void Narrator::Awake() {
   Singleton<Narrator>::Awake();
   if (_subscribed) return;
+  // Room for the longest sentence, so that keeping the phrase being said never grows a string.
+  constexpr size_t kLongestPhrase = 256;
+  for (std::string* kept : {&_speakingText, &_waitingInstruction, &_instructionNow}) kept->reserve(kLongestPhrase);
   _subscribed = true;
   platform::Ref<Narrator> self(this);
   ConsistentData::VoiceToggleChanged.Subscribe(platform::ListenerKey::Of(this, 1), [self](bool on) {
@@ -84,6 +87,14 @@ void Narrator::Say(Kind kind, const std::string& text) {
   speech->Say(text, LanguageCode(CurrentLanguage()));
 }
 
+double Narrator::SecondsUntilDue() const {
+  constexpr double kListening = 2.0 / 60.0;
+  const platform::SpeechOutput* speech = Output();
+  if (!speech) return platform::kNothingDue;
+  return _ducked || !_waitingInstruction.empty() || !_speakingText.empty() || speech->IsSpeaking() ? kListening
+                                                                                                   : platform::kNothingDue;
+}
+
 void Narrator::Update() {
   platform::SpeechOutput* speech = Output();
   if (!speech) return;
@@ -92,9 +103,10 @@ void Narrator::Update() {
   // An instruction for a screen the child has already left is not said.
   if (!_waitingInstruction.empty() && _waitingScreen != GetWorld().CurrentScreen()) _waitingInstruction.clear();
   if (!speaking && !_waitingInstruction.empty() && ConsistentData::VoiceOn()) {
-    const std::string next = std::move(_waitingInstruction);
+    // Swapped, not moved out: both strings keep their storage, so saying it asks nothing of the heap.
+    _instructionNow.swap(_waitingInstruction);
     _waitingInstruction.clear();
-    Say(Kind::Instruction, next);
+    Say(Kind::Instruction, _instructionNow);
     speaking = speech->IsSpeaking();
   }
   if (!speaking) _speakingText.clear();

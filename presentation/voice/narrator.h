@@ -66,6 +66,9 @@ class Narrator : public Singleton<Narrator> {
  protected:
   void Awake() override;
   void Update() override;
+  // While a phrase is heard or waits to be: every other frame, for its end (the music comes back
+  // up, the waiting instruction is said).
+  double SecondsUntilDue() const override;
   void OnDestroy() override;
 
  private:
@@ -83,6 +86,7 @@ class Narrator : public Singleton<Narrator> {
   Kind _speakingKind = Kind::Number;
   std::string _speakingText;
   std::string _waitingInstruction;  // said once the short phrase being heard has ended
+  std::string _instructionNow;      // the waiting instruction while it is being said
   std::string _waitingScreen;       // the screen it belongs to: dropped once another one opens
   double _lastEncouragement = -1e9;
   int _encouragementTurn = 0;

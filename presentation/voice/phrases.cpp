@@ -1,5 +1,7 @@
 #include "presentation/voice/phrases.h"
 
+#include <map>
+
 #include "presentation/voice/number_words.h"
 #include "presentation/voice/turkish_suffixes.h"
 
@@ -175,20 +177,29 @@ constexpr Wording kEncouragements[] = {
     {"Sen yaparsın, tekrar dene!", "You can do it, try once more!"},
 };
 
+// A fixed phrase as a string, made the first time it is asked for.
+const std::string& Kept(const char* text) {
+  static std::map<const char*, std::string> kept;
+  auto it = kept.find(text);
+  if (it == kept.end()) it = kept.emplace(text, text).first;
+  return it->second;
+}
+
 }  // namespace
 
-std::string Instruction(Language language, Exercise exercise, int step) {
+const std::string& Instruction(Language language, Exercise exercise, int step) {
+  static const std::string none;
   const Steps steps = StepsOf(exercise);
-  if (step < 0 || step >= steps.count) return {};
-  return Turkish(language) ? steps.step[step].tr : steps.step[step].en;
+  if (step < 0 || step >= steps.count) return none;
+  return Kept(Turkish(language) ? steps.step[step].tr : steps.step[step].en);
 }
 
 int InstructionCount(Exercise exercise) { return StepsOf(exercise).count; }
 
-std::string Encouragement(Language language, int turn) {
+const std::string& Encouragement(Language language, int turn) {
   const int count = EncouragementCount();
   const Wording& w = kEncouragements[((turn % count) + count) % count];
-  return Turkish(language) ? w.tr : w.en;
+  return Kept(Turkish(language) ? w.tr : w.en);
 }
 
 int EncouragementCount() { return static_cast<int>(sizeof(kEncouragements) / sizeof(kEncouragements[0])); }

@@ -52,12 +52,13 @@ std::string CountFrom(Language language, int start, int step, int reached);
 // three left over". The jump is at least 1.
 std::string JumpsIn(Language language, int number, int jump);
 
-// The instruction of an exercise's step (0 the first), "" past its last step.
-std::string Instruction(Language language, Exercise exercise, int step);
+// The instruction of an exercise's step (0 the first), "" past its last step. The fixed phrases
+// are made once and kept, so that saying one again in a frame asks nothing of the heap.
+const std::string& Instruction(Language language, Exercise exercise, int step);
 // How many steps have an instruction.
 int InstructionCount(Exercise exercise);
 // One of a few short words of encouragement after a miss; `turn` picks which, in rotation.
-std::string Encouragement(Language language, int turn);
+const std::string& Encouragement(Language language, int turn);
 int EncouragementCount();
 
 }  // namespace phrases

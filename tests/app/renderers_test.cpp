@@ -234,3 +234,50 @@ TEST_F(Renderers, TheCompositorDrawingOnlyWhatChangedLeavesWhatAWholeDrawingLeav
 }
 
 }  // namespace
+
+namespace {
+
+// The scene with a panel over it: a see-through dim over the whole window and a card sliding up
+// from `panelY`, as the menu's settings open.
+platform::DrawList WithPanel(platform::DrawList list, const platform::Sprite& card, float panelY) {
+  platform::DrawListBuilder b(list, {kW, kH});
+  Vec2 c[4];
+  Box(0, 0, kW, kH, c);
+  b.Quad(DrawCommand{}, c, Color(0.17f, 0.12f, 0.08f, 0.45f));
+  Box(120, panelY, 300, 220, c);
+  b.Quad(PictureOf(card, 100, 100), c, Color::White());
+  return list;
+}
+
+}  // namespace
+
+// A panel opening over the dimmed scene, sliding, the scene changing below the dim, and the panel
+// closing: what lies below the dim is kept as one picture meanwhile, and every frame must still
+// leave exactly what a whole new drawing leaves.
+TEST_F(Renderers, TheCompositorKeepingWhatLiesBelowAPanelLeavesWhatAWholeDrawingLeaves) {
+  platform::sdl::PictureCache pictures(nullptr);
+  platform::sdl::PixmanRenderer incremental(kW, kH, pictures, &font);
+  const std::vector<platform::DrawList> frames = {
+      Scene(0),
+      WithPanel(Scene(0), card, 390),   // the dim appears, the panel at the bottom
+      WithPanel(Scene(0), card, 250),   // it slides up
+      WithPanel(Scene(5), card, 120),   // and the scene moves below the dim
+      WithPanel(Scene(5), card, 90),
+      WithPanel(Scene(9), card, 90),    // only the scene below changes
+      Scene(9),                         // closed
+      Scene(12),
+      WithPanel(Scene(12), card, 300),  // opened again
+      Scene(0),                         // closed as the scene moves
+  };
+  for (size_t i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(incremental.Draw(frames[i]));
+    std::vector<uint32_t> kept;
+    int w = 0, h = 0;
+    ASSERT_TRUE(incremental.ReadPixels(kept, w, h));
+    const std::vector<uint32_t> whole = Composited(frames[i]);
+    size_t differing = 0;
+    for (size_t k = 0; k < kept.size(); ++k) differing += kept[k] != whole[k];
+    EXPECT_EQ(differing, 0u);
+  }
+}

@@ -33,9 +33,13 @@ describe('the game in the browser', { skip }, () => {
   async function openMenu(search = '?seed=1', options = {}) {
     const tab = await openPage(browser, { ...layout.size, ...options });
     await tab.page.goto(server.url + search);
-    await tab.page.waitForFunction(() => window.numberPathMenuFrame !== undefined, { timeout: 30000 });
-    await sleep(400);  // a screen that has just opened ignores presses for 0.3 s
+    await menuShown(tab);
     return tab;
+  }
+  // A screen that has just opened ignores presses for 0.3 s, as the menu does after its first frame.
+  async function menuShown(tab) {
+    await tab.page.waitForFunction(() => window.numberPathMenuFrame !== undefined, { timeout: 30000 });
+    await sleep(400);
   }
   const waitForScreen = (tab, name) =>
     tab.page.waitForFunction((n) => (window.numberPathScreens || []).slice(-1)[0] === n, { timeout: 10000 }, name);
@@ -120,7 +124,7 @@ describe('the game in the browser', { skip }, () => {
       const tab = await openPage(browser, { ...layout.size, language });
       await withVoices(tab, voices);
       await tab.page.goto(server.url + '?seed=1');
-      await tab.page.waitForFunction(() => window.numberPathMenuFrame !== undefined, { timeout: 30000 });
+      await menuShown(tab);
       await tap(tab, layout.menu.AdditionTwoButton);
       await tab.page.waitForFunction(() => window.numberPathSpoken.length > 0, { timeout: 10000 });
       const spoken = await tab.page.evaluate(() => window.numberPathSpoken);
@@ -134,7 +138,7 @@ describe('the game in the browser', { skip }, () => {
     const tab = await openPage(browser, { ...layout.size, language: 'tr-TR' });
     await withVoices(tab, voices.filter((v) => !v.lang.startsWith('tr')));
     await tab.page.goto(server.url + '?seed=1');
-    await tab.page.waitForFunction(() => window.numberPathMenuFrame !== undefined, { timeout: 30000 });
+    await menuShown(tab);
     await tap(tab, layout.menu.AdditionTwoButton);
     await waitForScreen(tab, 'Addition_2');
     await tab.waitForLine(/^warning: The browser has no Turkish voice/);
@@ -194,6 +198,7 @@ describe('the game in the browser', { skip }, () => {
     await tab.page.goBack();
     await waitForScreen(tab, 'MainMenu');
     assert.equal(tab.page.url(), address);
+    await sleep(400);
     await tap(tab, layout.menu.AdditionTwoButton);
     await waitForScreen(tab, 'Addition_2');
     await sleep(1500);
@@ -282,7 +287,7 @@ describe('the game in the browser', { skip }, () => {
     await tab.page.evaluate(() => navigator.serviceWorker.ready);
     await own.close();
     await tab.page.reload();
-    await tab.page.waitForFunction(() => window.numberPathMenuFrame !== undefined, { timeout: 30000 });
+    await menuShown(tab);
     await tap(tab, layout.menu.AdditionTwoButton);
     await waitForScreen(tab, 'Addition_2');
     await tab.close();

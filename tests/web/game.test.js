@@ -264,6 +264,88 @@ describe('the game in the browser', { skip }, () => {
     await tab.close();
   });
 
+  // The game's own warnings (not the browser's notes on the page's use of its APIs).
+  const gameWarnings = (tab, from) =>
+    tab.lines.slice(from).filter((l) => l.type === 'warn' && /^warning: /.test(l.text)).map((l) => l.text);
+
+  // The data folder's files as the browser's database keeps them (one database per folder, one
+  // record per file, keyed by its path).
+  async function storedFiles(tab, change) {
+    return tab.page.evaluate((changeSource) => new Promise((resolve, reject) => {
+      const opened = indexedDB.open('/numberpath');
+      opened.onerror = () => reject(opened.error);
+      opened.onsuccess = () => {
+        const db = opened.result;
+        const store = db.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
+        const keys = store.getAllKeys();
+        keys.onsuccess = () => {
+          const edit = changeSource ? new Function('store', 'keys', changeSource) : () => {};
+          edit(store, keys.result);
+          store.transaction.oncomplete = () => { db.close(); resolve(keys.result); };
+        };
+      };
+    }), change);
+  }
+
+  test('a damaged stored settings file is set aside with one warning, and the game starts with the defaults', async () => {
+    const tab = await openMenu();
+    await tap(tab, layout.menu.SettingsButton);
+    await sleep(800);
+    await tap(tab, layout.menu.SoundSwitch);
+    await sleep(800);  // the write and its copy into the browser's database
+    // Bytes that are no settings at all, and no backup copy to take the values from.
+    const before = await storedFiles(tab, `
+      for (const key of keys) if (key.endsWith('.bak')) store.delete(key);
+      const file = '/numberpath/settings.txt';
+      const damaged = new Uint8Array([0, 159, 146, 150, 255, 10, 83, 111, 117, 0, 61, 0, 10]);
+      store.get(file).onsuccess = (e) => store.put({ ...e.target.result, contents: damaged }, file);`);
+    assert.ok(before.includes('/numberpath/settings.txt'), `the settings were stored: ${before.join(', ')}`);
+    const from = tab.lines.length;
+    await tab.page.reload();
+    await tab.waitForLine(/^warning: Settings file '\/numberpath\/settings\.txt' .*moved it to '.*' and used the defaults/,
+                          { from, timeout: 30000 });
+    await tab.waitForLine(/^info: Settings read: \(none\)$/, { from });  // every key at its default
+    await menuShown(tab);
+    const warnings = gameWarnings(tab, from);
+    assert.equal(warnings.length, 1, warnings.join('\n'));
+    await sleep(800);
+    const after = await storedFiles(tab);
+    assert.ok(after.some((key) => /settings\.txt\.bad/.test(key)), `the damaged file is kept aside: ${after.join(', ')}`);
+    await tap(tab, layout.menu.AdditionTwoButton);
+    await waitForScreen(tab, 'Addition_2');
+    assert.deepEqual(tab.problems(false), []);
+    await tab.close();
+  });
+
+  test('when the browser cannot store the settings, the game plays on with one warning', async () => {
+    const tab = await openPage(browser, layout.size);
+    // The browser's database refuses every copy once the game is running.
+    await tab.page.evaluateOnNewDocument(() => {
+      const transaction = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function (...args) {
+        if (window.numberPathRefuseStore) throw new DOMException('refused by the test', 'QuotaExceededError');
+        return transaction.apply(this, args);
+      };
+    });
+    await tab.page.goto(server.url + '?seed=1');
+    await menuShown(tab);
+    await tab.page.evaluate(() => { window.numberPathRefuseStore = true; });
+    const from = tab.lines.length;
+    await tap(tab, layout.menu.SettingsButton);
+    await sleep(800);
+    await tap(tab, layout.menu.SoundSwitch);
+    await tab.waitForLine(/^warning: the settings could not be stored in the browser; they are kept while the page stays open/,
+                          { from });
+    await sleep(600);
+    await tap(tab, layout.menu.SoundSwitch);  // a second change: no second warning
+    await sleep(800);
+    const warnings = gameWarnings(tab, from);
+    // The pictures' cache, refused too, says so once of its own.
+    assert.deepEqual(warnings.filter((w) => !/^warning: the pictures could not be kept/.test(w)).length, 1, warnings.join('\n'));
+    assert.deepEqual(tab.problems(false), []);
+    await tab.close();
+  });
+
   test('the menu looks as the desktop draws it at the same size', { skip: !fs.existsSync(native) && 'no desktop build' }, async () => {
     const file = path.join(os.tmpdir(), `numberpath-menu-${process.pid}.png`);
     execFileSync(native, ['--screenshot', file, '--screen', 'MainMenu', '--after', '4', '--seed', '1', '--window',

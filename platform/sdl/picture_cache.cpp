@@ -39,6 +39,11 @@ uint64_t Fingerprint(const std::string& text) {
   return h;
 }
 
+// What a picture takes kept whole: its file's header and its pixels.
+size_t StoredBytes(const Picture& p) {
+  return kPictureHeaderBytes + static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4;
+}
+
 uint32_t Premultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   auto times = [a](uint32_t c) { return (c * a + 127u) / 255u; };
   return (static_cast<uint32_t>(a) << 24) | (times(r) << 16) | (times(g) << 8) | times(b);
@@ -143,16 +148,37 @@ void PictureCache::Prepare(const DrawList& list) {
   if (!wanted.empty()) Make(wanted);
 }
 
-const Picture* PictureCache::Find(const Sprite& sprite, int width, int height) {
+const Picture* PictureCache::Find(const Sprite& sprite, int width, int height, PixelUse use) {
   if (!RasterSize(width, height)) return nullptr;
   const Key key{&sprite, width, height};
   Entry* entry = Touch(key);
-  if (!entry) {
+  if (!entry || (use != PixelUse::None && !entry->failed && entry->storage.empty())) {
+    // Not made yet, or its pixels let go: made (or read back) now.
     std::vector<Wanted> one{Wanted{key, {}, {}, {}, {}}};
     Make(one);
     entry = Touch(key);
   }
-  return entry && !entry->failed ? &entry->picture : nullptr;
+  if (!entry || entry->failed) return nullptr;
+  if (use == PixelUse::ReadInPlace) entry->readInPlace = true;
+  return &entry->picture;
+}
+
+void PictureCache::Copied(const Sprite& sprite, int width, int height) {
+  if (!RasterSize(width, height)) return;
+  auto it = _entries.find(Key{&sprite, width, height});
+  if (it == _entries.end()) return;
+  Entry& entry = it->second;
+  // The one rule of what stays in memory: pixels something reads in place (the compositor's
+  // images of them) stay; pixels only copied (into a texture) go, and come back from the folder,
+  // or are made again, when they are next asked for.
+  if (!entry.readInPlace) LetGoOfPixels(entry);
+}
+
+void PictureCache::LetGoOfPixels(Entry& entry) {
+  if (entry.storage.empty()) return;
+  _pixelBytes -= entry.storage.size() * 4;
+  std::vector<uint32_t>().swap(entry.storage);
+  entry.picture.pixels = nullptr;
 }
 
 void PictureCache::Make(std::vector<Wanted>& wanted) {
@@ -209,26 +235,25 @@ void PictureCache::Keep(Wanted& w) {
       Warn(sprite, band.failure);
       ok = false;
     }
+  auto found = _entries.find(w.key);
+  if (found != _entries.end()) {
+    // Its pixels brought back: the same picture as before, under the same serial.
+    Entry& entry = found->second;
+    if (ok) KeepPixels(w, entry);
+    else LetGoOfPicture(entry);
+    return;
+  }
   Entry entry;
   entry.failed = !ok;
   if (ok) {
-    entry.storage = std::move(w.storage);
     Picture& p = entry.picture;
     p.width = w.Width();
     p.height = w.Height();
-    p.pixels = entry.storage.data() + kPictureHeaderWords;
     p.serial = ++_serial;
+    KeepPixels(w, entry);
     const size_t count = static_cast<size_t>(p.width) * static_cast<size_t>(p.height);
     p.opaque = std::all_of(p.pixels, p.pixels + count, [](uint32_t px) { return (px >> 24) == 0xFF; });
-    if (!w.bands.empty()) ++_made;
-    if (!w.bands.empty() && !w.file.empty() && _folder && !_writeFailed) {
-      WritePictureHeader(reinterpret_cast<uint8_t*>(entry.storage.data()), p.width, p.height, p.pixels);
-      if (!_folder->WriteFile(w.file, entry.storage.data(), entry.storage.size() * 4, nullptr, 0)) {
-        _writeFailed = true;
-        if (_log) _log->Warning("Pictures cannot be kept in " + _folder->Path() + ": they are made again at every start");
-      }
-    }
-    _bytes += entry.storage.size() * 4;
+    _bytes += StoredBytes(p);
   }
   _lru.push_front(w.key);
   entry.lru = _lru.begin();
@@ -236,12 +261,40 @@ void PictureCache::Keep(Wanted& w) {
   _entries.emplace(w.key, std::move(entry));
 }
 
+void PictureCache::KeepPixels(Wanted& w, Entry& entry) {
+  entry.storage = std::move(w.storage);
+  Picture& p = entry.picture;
+  p.pixels = entry.storage.data() + kPictureHeaderWords;
+  _pixelBytes += entry.storage.size() * 4;
+  if (w.bands.empty()) return;  // read back from the folder
+  ++_made;
+  if (!w.file.empty() && _folder && !_writeFailed) {
+    WritePictureHeader(reinterpret_cast<uint8_t*>(entry.storage.data()), p.width, p.height, p.pixels);
+    if (!_folder->WriteFile(w.file, entry.storage.data(), entry.storage.size() * 4, nullptr, 0)) {
+      _writeFailed = true;
+      if (_log) _log->Warning("Pictures cannot be kept in " + _folder->Path() + ": they are made again at every start");
+    }
+  }
+}
+
+void PictureCache::LetGoOfPicture(Entry& entry) {
+  // Kept without its pixels, which cannot be made again now: not drawn from now on.
+  if (entry.failed) return;
+  if (onDrop) onDrop(entry.picture);
+  _bytes -= StoredBytes(entry.picture);
+  LetGoOfPixels(entry);
+  entry.failed = true;
+}
+
 void PictureCache::EndFrame() {
   while (_bytes > _budget && !_lru.empty()) {
     auto it = _entries.find(_lru.back());
     if (it->second.lastFrame == _frame) break;  // everything left was drawn this frame
-    if (!it->second.failed && onDrop) onDrop(it->second.picture);
-    _bytes -= it->second.storage.size() * 4;
+    if (!it->second.failed) {
+      if (onDrop) onDrop(it->second.picture);
+      _bytes -= StoredBytes(it->second.picture);
+    }
+    LetGoOfPixels(it->second);
     _lru.pop_back();
     _entries.erase(it);
   }

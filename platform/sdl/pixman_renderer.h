@@ -34,6 +34,7 @@ class PixmanRenderer final : public Renderer {
   void Present() override;
   bool PresentWaits() const override { return false; }
   void Invalidate() override { _whole = true; }
+  void DeviceLost() override { _whole = true; }  // it keeps nothing on a device
   bool ReadPixels(std::vector<uint32_t>& out, int& width, int& height) override;
 
  private:

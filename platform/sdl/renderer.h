@@ -29,6 +29,9 @@ class Renderer {
   virtual bool PresentWaits() const = 0;
   // The next Draw draws everything (the window was exposed, resized or lost its pixels).
   virtual void Invalidate() = 0;
+  // What the renderer kept on the graphics device is gone (SDL_RENDER_DEVICE_RESET): the next
+  // Draw makes it again and draws everything.
+  virtual void DeviceLost() = 0;
   // The pixels last drawn as opaque 0xFFRRGGBB, row by row (screenshots); false when they
   // cannot be read.
   virtual bool ReadPixels(std::vector<uint32_t>& out, int& width, int& height) = 0;

@@ -137,8 +137,11 @@ bool SdlHost::HandleEvent(const SDL_Event& e, World& world) {
           e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
         _needsRedraw = true;
       break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
+    case SDL_RENDER_TARGETS_RESET:  // render targets lost what they held: none are used, so a redraw
+      _needsRedraw = true;
+      break;
+    case SDL_RENDER_DEVICE_RESET:  // every texture is gone: made again from the pictures
+      if (_renderer) _renderer->DeviceLost();
       _needsRedraw = true;
       break;
     case SDL_KEYDOWN:

@@ -1,5 +1,6 @@
 #include "platform/sdl/texture_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/sdl/draw_list_quads.h"
@@ -9,6 +10,9 @@
 namespace platform::sdl {
 
 namespace {
+
+// Texels of an atlas converted and uploaded at a time.
+constexpr int kUploadTexels = 16 << 10;
 
 // The GL renderer string of the context SDL's renderer made current, or "" (not GL).
 std::string CurrentGlRenderer() {
@@ -73,16 +77,34 @@ void TextureRenderer::Forget(const Picture& picture) {
   _pictureTextures.erase(it);
 }
 
-SDL_Texture* TextureRenderer::PictureTexture(const Picture& picture) {
-  auto it = _pictureTextures.find(picture.serial);
+SDL_Texture* TextureRenderer::PictureTexture(const Sprite& sprite, int width, int height) {
+  using PixelUse = PictureCache::PixelUse;
+  const Picture* picture = _pictures.Find(sprite, width, height, PixelUse::None);
+  if (!picture) return nullptr;
+  auto it = _pictureTextures.find(picture->serial);
   if (it != _pictureTextures.end()) return it->second;
-  SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
+  // No texture yet (or it was lost): made from the pixels, which the cache then lets go of.
+  picture = _pictures.Find(sprite, width, height, PixelUse::Copy);
+  if (!picture || !picture->pixels) return nullptr;
+  SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, picture->width, picture->height);
   if (!texture) return nullptr;
-  SDL_UpdateTexture(texture, nullptr, picture.pixels, picture.width * 4);
+  if (SDL_UpdateTexture(texture, nullptr, picture->pixels, picture->width * 4) != 0) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
   SDL_SetTextureBlendMode(texture, _premultiplied);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  _pictureTextures.emplace(picture.serial, texture);
+  _pictureTextures.emplace(picture->serial, texture);
+  _pictures.Copied(sprite, width, height);
   return texture;
+}
+
+void TextureRenderer::DeviceLost() {
+  for (auto& [serial, texture] : _pictureTextures) SDL_DestroyTexture(texture);
+  _pictureTextures.clear();
+  for (auto& [key, atlas] : _atlases) SDL_DestroyTexture(atlas.texture);
+  _atlases.clear();
+  _whole = true;
 }
 
 SDL_Texture* TextureRenderer::AtlasTexture(int pixelSize, bool bold, float& scaleU, float& scaleV) {
@@ -99,10 +121,17 @@ SDL_Texture* TextureRenderer::AtlasTexture(int pixelSize, bool bold, float& scal
     state.width = atlas.width, state.height = atlas.height;
   }
   if (state.version != atlas.version) {
-    // White glyphs, premultiplied: every channel is the alpha.
-    _atlasPixels.resize(static_cast<size_t>(atlas.width) * static_cast<size_t>(atlas.height));
-    for (size_t i = 0; i < _atlasPixels.size(); ++i) _atlasPixels[i] = atlas.alpha[i] * 0x01010101u;
-    SDL_UpdateTexture(state.texture, nullptr, _atlasPixels.data(), atlas.width * 4);
+    // White glyphs, premultiplied: every channel is the alpha. A band of rows at a time through
+    // a small buffer, so that no four-byte copy of the atlas stays behind.
+    const int rows = std::max(1, kUploadTexels / atlas.width);
+    _atlasPixels.resize(static_cast<size_t>(rows) * static_cast<size_t>(atlas.width));
+    for (int top = 0; top < atlas.height; top += rows) {
+      const int band = std::min(rows, atlas.height - top);
+      const uint8_t* alpha = atlas.alpha + static_cast<size_t>(top) * static_cast<size_t>(atlas.width);
+      for (size_t i = 0; i < static_cast<size_t>(band) * static_cast<size_t>(atlas.width); ++i) _atlasPixels[i] = alpha[i] * 0x01010101u;
+      const SDL_Rect rect{0, top, atlas.width, band};
+      SDL_UpdateTexture(state.texture, &rect, _atlasPixels.data(), atlas.width * 4);
+    }
     state.version = atlas.version;
   }
   scaleU = atlas.scaleU, scaleV = atlas.scaleV;
@@ -113,8 +142,7 @@ void TextureRenderer::DrawCommand(const DrawList& list, const platform::DrawComm
   SDL_Texture* texture = nullptr;
   float scaleU = 1.0f, scaleV = 1.0f;
   if (command.kind == DrawCommand::Kind::Picture) {
-    const Picture* picture = command.sprite ? _pictures.Find(*command.sprite, command.rasterWidth, command.rasterHeight) : nullptr;
-    if (!picture || !(texture = PictureTexture(*picture))) return;
+    if (!command.sprite || !(texture = PictureTexture(*command.sprite, command.rasterWidth, command.rasterHeight))) return;
   } else if (command.kind == DrawCommand::Kind::Glyphs) {
     if (!(texture = AtlasTexture(command.fontPixelSize, command.bold, scaleU, scaleV))) return;
   }

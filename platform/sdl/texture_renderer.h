@@ -2,7 +2,8 @@
 // The renderer where there is a GPU, and in the browser: the draw list as SDL textures through
 // an accelerated SDL_Renderer, each command one SDL_RenderGeometry call. Pictures and glyphs are
 // premultiplied (the cache's pixels as they are; the atlases' alpha as white), blended with
-// SDL_BLENDFACTOR_ONE, so that filtering never darkens a see-through edge.
+// SDL_BLENDFACTOR_ONE, so that filtering never darkens a see-through edge. Once a picture is a
+// texture the cache lets go of its pixels; they come back only to make the texture again.
 
 #include <SDL.h>
 
@@ -15,6 +16,10 @@
 
 #include "platform/draw_list.h"
 #include "platform/sdl/renderer.h"
+
+namespace platform {
+struct Sprite;
+}
 
 namespace platform::sdl {
 
@@ -43,11 +48,13 @@ class TextureRenderer final : public Renderer {
   void Present() override { SDL_RenderPresent(_renderer); }
   bool PresentWaits() const override { return _vsync; }
   void Invalidate() override { _whole = true; }
+  void DeviceLost() override;
   bool ReadPixels(std::vector<uint32_t>& out, int& width, int& height) override;
 
  private:
   TextureRenderer(SDL_Renderer* renderer, PictureCache& pictures, SdlFontSource* font);
-  SDL_Texture* PictureTexture(const Picture& picture);
+  // The texture of the picture at that pixel size, made from the cache's pixels if there is none.
+  SDL_Texture* PictureTexture(const Sprite& sprite, int width, int height);
   SDL_Texture* AtlasTexture(int pixelSize, bool bold, float& scaleU, float& scaleV);
   void DrawCommand(const DrawList& list, const platform::DrawCommand& command);
   void Forget(const Picture& picture);
@@ -69,7 +76,7 @@ class TextureRenderer final : public Renderer {
     uint64_t version = 0;
   };
   std::map<std::pair<int, bool>, AtlasTextureState> _atlases;
-  std::vector<uint32_t> _atlasPixels;  // an atlas's alpha as premultiplied white, for uploading
+  std::vector<uint32_t> _atlasPixels;  // a band of an atlas's alpha as premultiplied white, for uploading
 };
 
 }  // namespace platform::sdl

@@ -18,11 +18,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/draw_list.h"
+#include "platform/sdl/cache_folder.h"
 #include "platform/sdl/picture_cache.h"
 #include "platform/sdl/pixman_renderer.h"
 #include "platform/sdl/sdl_font_source.h"
@@ -280,4 +282,95 @@ TEST_F(Renderers, TheCompositorKeepingWhatLiesBelowAPanelLeavesWhatAWholeDrawing
     for (size_t k = 0; k < kept.size(); ++k) differing += kept[k] != whole[k];
     EXPECT_EQ(differing, 0u);
   }
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A picture cache keeping its files in a folder of its own for the test.
+struct KeptPictures {
+  fs::path base = fs::path(testing::TempDir()) / ("renderers-cache-" + std::to_string(getpid()));
+  platform::sdl::PictureCache cache{nullptr};
+  KeptPictures() {
+    fs::remove_all(base);
+    std::string why;
+    auto folder = platform::sdl::CacheFolder::Open(base.string(), {"numberpath", "pictures"}, 64u << 20, why);
+    EXPECT_TRUE(folder) << why;
+    cache.UseFolder(std::move(folder));
+  }
+  ~KeptPictures() { fs::remove_all(base); }
+  void RemoveFiles() {
+    for (const auto& e : fs::directory_iterator(base / "numberpath" / "pictures")) fs::remove(e.path());
+  }
+};
+
+std::vector<uint32_t> ReadBack(platform::sdl::Renderer& renderer) {
+  std::vector<uint32_t> pixels;
+  int w = 0, h = 0;
+  EXPECT_TRUE(renderer.ReadPixels(pixels, w, h));
+  return pixels;
+}
+
+}  // namespace
+
+// Once the pictures are textures the cache holds none of their pixels; when the device loses the
+// textures they are made again, from the kept files or, with those gone, from the SVG, and the
+// frame shows exactly what it showed before.
+TEST_F(Renderers, TexturedPicturesLeaveNoPixelsBehindAndComeBackWhenTheDeviceLosesThem) {
+  KeptPictures kept;
+  platform::sdl::PictureCache& pictures = kept.cache;
+  std::string why;
+  [[maybe_unused]] DriverLeaksIgnored driver;
+  auto renderer = platform::sdl::TextureRenderer::Create(window, pictures, &font, why);
+  ASSERT_NE(renderer, nullptr) << why;
+  const platform::DrawList list = Scene();
+  ASSERT_TRUE(renderer->Draw(list));
+  const std::vector<uint32_t> before = ReadBack(*renderer);
+  ASSERT_EQ(pictures.Count(), 2u) << "the badge at two sizes";
+  EXPECT_EQ(pictures.MadeCount(), 2u);
+  EXPECT_EQ(pictures.PixelBytesInMemory(), 0u);
+  EXPECT_GT(pictures.BytesInUse(), 120u * 90u * 4u) << "the textures still count against the budget";
+  EXPECT_FALSE(renderer->Draw(list)) << "nothing changed, nothing drawn";
+
+  struct Loss {
+    const char* name;
+    bool filesKept;
+    size_t readBack, made;  // counts since the start once the textures are made again
+  };
+  const Loss losses[] = {{"read back from the kept files", true, 2, 2}, {"made again from the SVG", false, 2, 4}};
+  for (const Loss& loss : losses) {
+    SCOPED_TRACE(loss.name);
+    if (!loss.filesKept) kept.RemoveFiles();
+    renderer->DeviceLost();
+    ASSERT_TRUE(renderer->Draw(list));
+    EXPECT_TRUE(ReadBack(*renderer) == before);
+    EXPECT_EQ(pictures.ReadBackCount(), loss.readBack);
+    EXPECT_EQ(pictures.MadeCount(), loss.made);
+    EXPECT_EQ(pictures.PixelBytesInMemory(), 0u);
+  }
+}
+
+// The compositor draws from the cache's pixels every frame, so they stay; taking over from the
+// textures (which let them go) it brings them back and draws what a compositor of its own draws.
+TEST_F(Renderers, TheCompositorKeepsThePixelsItDrawsFromAndTakesOverFromTheTextures) {
+  KeptPictures kept;
+  platform::sdl::PictureCache& pictures = kept.cache;
+  {
+    std::string why;
+    [[maybe_unused]] DriverLeaksIgnored driver;
+    auto textures = platform::sdl::TextureRenderer::Create(window, pictures, &font, why);
+    ASSERT_NE(textures, nullptr) << why;
+    ASSERT_TRUE(textures->Draw(Scene()));
+    ASSERT_EQ(pictures.PixelBytesInMemory(), 0u);
+  }
+  platform::sdl::PixmanRenderer compositor(kW, kH, pictures, &font);
+  for (float shift : {0.0f, 7.0f, 40.0f}) {
+    SCOPED_TRACE(shift);
+    ASSERT_TRUE(compositor.Draw(Scene(shift)));
+    EXPECT_TRUE(ReadBack(compositor) == Composited(Scene(shift)));
+    EXPECT_EQ(pictures.PixelBytesInMemory(), pictures.BytesInUse()) << "every picture's pixels in memory";
+    EXPECT_EQ(pictures.Count(), 2u);
+  }
+  EXPECT_EQ(pictures.ReadBackCount(), 2u) << "brought back once, from the kept files";
 }

@@ -239,6 +239,7 @@ void PictureCache::Keep(Wanted& w) {
   if (found != _entries.end()) {
     // Its pixels brought back: the same picture as before, under the same serial.
     Entry& entry = found->second;
+    if (!entry.storage.empty()) return;  // in memory already: the pixels readers hold stay as they are
     if (ok) KeepPixels(w, entry);
     else LetGoOfPicture(entry);
     return;

@@ -118,12 +118,17 @@ struct Renderers : testing::Test {
     EXPECT_TRUE(renderer.ReadPixels(pixels, w, h));
     return pixels;
   }
-  std::vector<uint32_t> Textured(const platform::DrawList& list) {
-    platform::sdl::PictureCache pictures(nullptr);
+  // The texture renderer on the test's window; a DriverLeaksIgnored lives while it does.
+  std::unique_ptr<platform::sdl::TextureRenderer> Textures(platform::sdl::PictureCache& pictures) {
     std::string why;
-    [[maybe_unused]] DriverLeaksIgnored driver;
     auto renderer = platform::sdl::TextureRenderer::Create(window, pictures, &font, why);
     EXPECT_NE(renderer, nullptr) << why;
+    return renderer;
+  }
+  std::vector<uint32_t> Textured(const platform::DrawList& list) {
+    platform::sdl::PictureCache pictures(nullptr);
+    [[maybe_unused]] DriverLeaksIgnored driver;
+    auto renderer = Textures(pictures);
     if (!renderer) return {};
     EXPECT_TRUE(renderer->Draw(list));
     std::vector<uint32_t> pixels;
@@ -320,10 +325,9 @@ std::vector<uint32_t> ReadBack(platform::sdl::Renderer& renderer) {
 TEST_F(Renderers, TexturedPicturesLeaveNoPixelsBehindAndComeBackWhenTheDeviceLosesThem) {
   KeptPictures kept;
   platform::sdl::PictureCache& pictures = kept.cache;
-  std::string why;
   [[maybe_unused]] DriverLeaksIgnored driver;
-  auto renderer = platform::sdl::TextureRenderer::Create(window, pictures, &font, why);
-  ASSERT_NE(renderer, nullptr) << why;
+  auto renderer = Textures(pictures);
+  ASSERT_NE(renderer, nullptr);
   const platform::DrawList list = Scene();
   ASSERT_TRUE(renderer->Draw(list));
   const std::vector<uint32_t> before = ReadBack(*renderer);
@@ -355,15 +359,13 @@ TEST_F(Renderers, TexturedPicturesLeaveNoPixelsBehindAndComeBackWhenTheDeviceLos
 // textures (which let them go) it brings them back and draws what a compositor of its own draws.
 TEST_F(Renderers, TheCompositorKeepsThePixelsItDrawsFromAndTakesOverFromTheTextures) {
   KeptPictures kept;
-  platform::sdl::PictureCache& pictures = kept.cache;
-  {
-    std::string why;
-    [[maybe_unused]] DriverLeaksIgnored driver;
-    auto textures = platform::sdl::TextureRenderer::Create(window, pictures, &font, why);
-    ASSERT_NE(textures, nullptr) << why;
+  if ([[maybe_unused]] DriverLeaksIgnored driver; auto textures = Textures(kept.cache)) {
     ASSERT_TRUE(textures->Draw(Scene()));
-    ASSERT_EQ(pictures.PixelBytesInMemory(), 0u);
+    ASSERT_EQ(kept.cache.PixelBytesInMemory(), 0u);
+  } else {
+    FAIL() << "no texture renderer";
   }
+  platform::sdl::PictureCache& pictures = kept.cache;
   platform::sdl::PixmanRenderer compositor(kW, kH, pictures, &font);
   for (float shift : {0.0f, 7.0f, 40.0f}) {
     SCOPED_TRACE(shift);

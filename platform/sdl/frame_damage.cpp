@@ -58,19 +58,24 @@ void FrameDamage::Compare(const DrawList& before, size_t beforeCount, const Draw
   while (head < nb && head < na && same(head, head)) ++head;
   size_t tail = 0;
   while (tail < nb - head && tail < na - head && same(nb - 1 - tail, na - 1 - tail)) ++tail;
-  if (nb == na) {
-    // As many commands between on both sides: each pair alike draws the same pixels in the same
-    // place in the order, so only the pairs that differ are drawn again (the owl turning below
-    // the dim while the panel slides over it leaves the dim alone).
-    for (size_t i = head; i < nb - tail; ++i)
-      if (!same(i, i)) {
-        AddCommands(before, i, i + 1, width, height);
-        AddCommands(after, i, i + 1, width, height);
-      }
-    return;
-  }
-  AddCommands(before, head, nb - tail, width, height);
-  AddCommands(after, head, na - tail, width, height);
+  // Up to the last command both lists hold alike at the same place, as many commands come
+  // before it on both sides: each pair alike there draws the same pixels in the same place in
+  // the order, so only the pairs that differ are drawn again (the owl turning below the dim while
+  // the panel slides over it leaves the dim alone, even while the panel's pieces appear).
+  size_t paired = nb == na ? nb - tail : head;
+  for (size_t i = std::min(nb, na) - tail; nb != na && i > head; --i)
+    if (same(i - 1, i - 1)) {
+      paired = i;
+      break;
+    }
+  for (size_t i = head; i < paired; ++i)
+    if (!same(i, i)) {
+      AddCommands(before, i, i + 1, width, height);
+      AddCommands(after, i, i + 1, width, height);
+    }
+  // Past it, everything between, in either list.
+  AddCommands(before, paired, nb - tail, width, height);
+  AddCommands(after, paired, na - tail, width, height);
 }
 
 }  // namespace platform::sdl

@@ -61,6 +61,7 @@ bool KeptBelow::Update(const DrawList& list, size_t layer, const DrawList& shown
     _width = width, _height = height;
   }
   const PixelBox window{0, 0, width, height};
+  _madeFromTarget = false;
   if (!_valid) {
     // Made from what the window shows now: the last list, drawn whole.
     if (targetWhole) {
@@ -74,11 +75,11 @@ bool KeptBelow::Update(const DrawList& list, size_t layer, const DrawList& shown
     _shown = shown;
     _count = shown.commands.size();
     _valid = true;
+    _madeFromTarget = true;
   }
-  FrameDamage changed;
-  changed.Compare(_shown, _count, list, layer, width, height);
-  for (const PixelBox& box : changed) compositor.Draw(list, _image, width, height, box, 0, layer);
-  if (!changed.Empty() || _count != layer) {
+  _changed.Compare(_shown, _count, list, layer, width, height);
+  for (const PixelBox& box : _changed) compositor.Draw(list, _image, width, height, box, 0, layer);
+  if (!_changed.Empty() || _count != layer) {
     _shown = list;
     _count = layer;
   }
@@ -86,9 +87,16 @@ bool KeptBelow::Update(const DrawList& list, size_t layer, const DrawList& shown
 }
 
 void KeptBelow::CopyInto(pixman_image_t* target, const PixelBox& box) const {
-  if (box.Empty()) return;
-  pixman_image_composite32(PIXMAN_OP_SRC, _image, nullptr, target, box.x0, box.y0, 0, 0, box.x0, box.y0, box.x1 - box.x0,
-                           box.y1 - box.y0);
+  auto copy = [&](const PixelBox& b) {
+    if (b.Empty()) return;
+    pixman_image_composite32(PIXMAN_OP_SRC, _image, nullptr, target, b.x0, b.y0, 0, 0, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+  };
+  if (!_madeFromTarget) {
+    copy(box);
+    return;
+  }
+  // The target still shows what the picture was made from, but where it was drawn again.
+  for (const PixelBox& changed : _changed) copy(changed.Intersect(box));
 }
 
 }  // namespace platform::sdl

@@ -14,6 +14,7 @@
 
 #include "platform/draw_list.h"
 #include "platform/sdl/draw_list_quads.h"
+#include "platform/sdl/frame_damage.h"
 
 namespace platform::sdl {
 
@@ -37,7 +38,8 @@ class KeptBelow {
   // False when it cannot keep a picture (then the frame is drawn as usual).
   bool Update(const DrawList& list, size_t layer, const DrawList& shown, pixman_image_t* target, bool targetWhole,
               PixmanCompositor& compositor);
-  // Copies the kept picture into `target` within `box`.
+  // Copies the kept picture into `target` within `box` (in the frame the picture was made from
+  // the target, only where it has been drawn again since: the rest is there already).
   void CopyInto(pixman_image_t* target, const PixelBox& box) const;
   // The layer has gone: the picture is no longer what lies below anything.
   void Forget() { _count = 0, _valid = false; }
@@ -54,6 +56,8 @@ class KeptBelow {
   int _width = 0, _height = 0;
   DrawList _shown;       // the list whose first _count commands the picture shows
   size_t _count = 0;
+  FrameDamage _changed;  // what this frame's Update drew again
+  bool _madeFromTarget = false;
 };
 
 }  // namespace platform::sdl

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/opaque_cover.h"
 #include "platform/sdl/picture_cache.h"
 #include "platform/sdl/sdl_font_source.h"
 
@@ -165,6 +166,7 @@ void PixmanCompositor::Forget(const Picture& picture) {
     pixman_image_unref(t->image);
     return true;
   });
+  _opaqueCores.erase(picture.serial);
   auto it = _pictureImages.find(picture.serial);
   if (it == _pictureImages.end()) return;
   pixman_image_unref(it->second);
@@ -182,6 +184,36 @@ pixman_image_t* PixmanCompositor::PictureImage(const Picture& picture) {
   pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
   _pictureImages.emplace(picture.serial, image);
   return image;
+}
+
+PixelBox PixmanCompositor::OpaqueCoreOf(const Picture& picture) {
+  if (picture.opaque) return {0, 0, picture.width, picture.height};
+  auto it = _opaqueCores.find(picture.serial);
+  if (it != _opaqueCores.end()) return it->second;
+  // Looked for once; a picture too large to look through in a frame is taken to hide nothing.
+  constexpr long long kLargestSearched = 1 << 20;  // texels
+  const bool searched = static_cast<long long>(picture.width) * picture.height <= kLargestSearched;
+  const PixelBox core = searched ? OpaqueCore(picture.pixels, picture.width, picture.height, _coreScratch) : PixelBox{};
+  _opaqueCores.emplace(picture.serial, core);
+  return core;
+}
+
+PixelBox PixmanCompositor::Hides(const DrawList& list, const platform::DrawCommand& command, const PixelBox& clip) {
+  Source source;
+  if (command.kind == DrawCommand::Kind::Glyphs || command.indexCount < 6 || !SourceFor(command, source)) return {};
+  // A fill is one texel at full alpha, padded all round.
+  const PixelBox core = source.picture ? OpaqueCoreOf(*source.picture) : PixelBox{0, 0, 1, 1};
+  const int texelsW = source.picture ? source.picture->width : 1, texelsH = source.picture ? source.picture->height : 1;
+  const uint32_t* indices = list.indices.data() + command.firstIndex;
+  PixelBox best;
+  // The upright quads as Draw finds them, up to the first turned one (which it draws as
+  // triangles, each with its own soft edges).
+  UprightQuad quad;
+  for (uint32_t i = 0; i + 6 <= command.indexCount && FindUprightQuad(list, indices + i, quad); i += 6) {
+    const PixelBox cover = QuadCover(quad, core, texelsW, texelsH, clip);
+    if (cover.Area() > best.Area()) best = cover;
+  }
+  return best;
 }
 
 bool PixmanCompositor::SourceFor(const platform::DrawCommand& command, Source& out) {

@@ -37,6 +37,9 @@ class PixmanCompositor {
   // is there already); nothing outside the box is touched.
   void Draw(const DrawList& list, pixman_image_t* target, int width, int height, const PixelBox& box, size_t first = 0,
             size_t end = static_cast<size_t>(-1));
+  // The largest box within `clip` where the command paints every pixel at full alpha, so that
+  // nothing drawn below it shows there (an upright fill or picture's middle); empty when none.
+  PixelBox Hides(const DrawList& list, const platform::DrawCommand& command, const PixelBox& clip);
   // Lets go of the image made for a picture the cache gives back.
   void Forget(const Picture& picture);
   // After each frame: tinted copies not drawn for a while are given back.
@@ -60,6 +63,8 @@ class PixmanCompositor {
   pixman_image_t* TintedSource(const Source& source, const Color& tint, Premultiplied& colour);
   bool SourceFor(const DrawCommand& command, Source& out);
   pixman_image_t* PictureImage(const Picture& picture);
+  // The largest rectangle of the picture's texels at full alpha (found once a picture).
+  PixelBox OpaqueCoreOf(const Picture& picture);
   void DrawCommand(const DrawList& list, const platform::DrawCommand& command, const PixelBox& clip);
   void DrawUpright(const Source& source, const UprightQuad& quad, const PixelBox& clip);
   // `count` triangles (three indices each) that share one mapping onto the texture.
@@ -90,6 +95,8 @@ class PixmanCompositor {
   pixman_image_t* _tinted = nullptr;
   int _scratchWidth = 0, _scratchHeight = 0;
   std::unordered_map<uint64_t, pixman_image_t*> _pictureImages;  // by the picture's serial
+  std::unordered_map<uint64_t, PixelBox> _opaqueCores;            // by the picture's serial
+  std::vector<int> _coreScratch;
   struct AtlasImage {
     pixman_image_t* image = nullptr;
     uint64_t version = 0;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/sdl/opaque_cover.h"
 #include "platform/sdl/picture_cache.h"
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_font_source.h"
@@ -101,15 +102,44 @@ void PixmanRenderer::DrawDamage(const DrawList& list, bool whole) {
   // The frame the layer goes (the panel closed): what it covered is all there is, and is kept.
   const bool closing = layer == 0 && _below.Kept();
   if (closing) layer = list.commands.size();
-  if (layer > 0 && _below.Update(list, layer, _last, _target, whole, _compositor)) {
-    for (const PixelBox& box : _damage) {
-      _below.CopyInto(_target, box);
-      _compositor.Draw(list, _target, _width, _height, box, layer);
+  const bool kept = layer > 0 && _below.Update(list, layer, _last, _target, whole, _compositor);
+  const size_t first = kept ? layer : 0;
+  const Occluder occluder = FindOccluder(list, first);
+  for (const PixelBox& box : _damage) {
+    const PixelBox hidden = occluder.hidden.Intersect(box);
+    if (hidden.Area() < kLeastHidden) {
+      DrawFrom(list, box, kept, first, list.commands.size());
+      continue;
     }
-  } else {
-    for (const PixelBox& box : _damage) _compositor.Draw(list, _target, _width, _height, box);
+    // Below the occluder's hidden box nothing shows: what lies below is drawn around it only.
+    PixelBox around[4];
+    const int parts = Subtract(box, hidden, around);
+    for (int i = 0; i < parts; ++i) DrawFrom(list, around[i], kept, first, occluder.command);
+    _compositor.Draw(list, _target, _width, _height, box, occluder.command);
   }
   if (closing) _below.Forget();
+}
+
+void PixmanRenderer::DrawFrom(const DrawList& list, const PixelBox& box, bool kept, size_t first, size_t end) {
+  if (kept) _below.CopyInto(_target, box);
+  _compositor.Draw(list, _target, _width, _height, box, first, end);
+}
+
+PixmanRenderer::Occluder PixmanRenderer::FindOccluder(const DrawList& list, size_t first) {
+  // The command over `first` that hides the most of the damaged boxes.
+  Occluder best;
+  long long bestHidden = 0;
+  for (size_t i = first + 1; i < list.commands.size(); ++i) {
+    const DrawCommand& c = list.commands[i];
+    if (c.kind == DrawCommand::Kind::Glyphs || !CommandIsValid(list, c)) continue;
+    const PixelBox clip = CommandClip(c, _width, _height);
+    if (CommandBounds(list, c, clip).Area() < kLeastHidden) continue;
+    const PixelBox hidden = _compositor.Hides(list, c, clip);
+    long long area = 0;
+    for (const PixelBox& box : _damage) area += hidden.Intersect(box).Area();
+    if (area > bestHidden) best = {i, hidden}, bestHidden = area;
+  }
+  return best;
 }
 
 void PixmanRenderer::Present() {

@@ -42,9 +42,23 @@ class PixmanRenderer final : public Renderer {
   // false when there is none.
   bool BindTarget();
   void Release();
+  // A command that paints every pixel of `hidden` at full alpha: nothing below it need be drawn
+  // there.
+  struct Occluder {
+    size_t command = 0;
+    PixelBox hidden;
+  };
+  // Boxes hidden smaller than this are drawn whole: the split would cost more than it saves.
+  static constexpr long long kLeastHidden = 128 * 128;
+
   // Draws the damaged boxes: what lies below the list's see-through layer (if it has one, or had
-  // one last frame) from the picture kept of it, the rest composited.
+  // one last frame) from the picture kept of it, the rest composited; below the command that
+  // hides the most of them, only around what it hides.
   void DrawDamage(const DrawList& list, bool whole);
+  // Commands [first, end) within `box`, over what the kept picture holds there when `kept`.
+  void DrawFrom(const DrawList& list, const PixelBox& box, bool kept, size_t first, size_t end);
+  // The command over `first` that hides the most of this frame's damage (none: hides nothing).
+  Occluder FindOccluder(const DrawList& list, size_t first);
 
   SDL_Window* _window = nullptr;
   PictureCache& _pictures;

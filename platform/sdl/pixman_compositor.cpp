@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/flat_texels.h"
 #include "platform/sdl/opaque_cover.h"
 #include "platform/sdl/picture_cache.h"
 #include "platform/sdl/sdl_font_source.h"
@@ -363,10 +364,17 @@ void PixmanCompositor::DrawUpright(const Source& source, const UprightQuad& quad
     pixman_image_composite32(colour.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, _colour, nullptr, _target, 0, 0, 0, 0, box.x0, box.y0, w, h);
     return;
   }
+  const double s0 = quad.u0 * source.texelsU, s1 = quad.u1 * source.texelsU;
+  const double t0 = quad.v0 * source.texelsV, t1 = quad.v1 * source.texelsV;
+  uint32_t flat = 0;
+  if (_fillFlat && source.picture && colour.Argb() == 0xFFFFFFFFu && FlatTexels(*source.picture, s0, s1, t0, t1, q, flat)) {
+    // Every sample of texels all alike is that texel.
+    pixman_fill(pixman_image_get_data(_target), pixman_image_get_stride(_target) / 4, 32, box.x0, box.y0, w, h, flat);
+    return;
+  }
   pixman_image_t* image = source.glyphs ? source.image : TintedSource(source, quad.color, colour);
   int srcX = 0, srcY = 0;
-  MapUpright(image, quad.u0 * source.texelsU, quad.u1 * source.texelsU, quad.v0 * source.texelsV, quad.v1 * source.texelsV, q,
-             srcX, srcY);
+  MapUpright(image, s0, s1, t0, t1, q, srcX, srcY);
   if (source.glyphs) {
     // The text's colour through the glyphs' alpha.
     _colourPixel = colour.Argb();

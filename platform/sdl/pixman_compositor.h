@@ -40,6 +40,9 @@ class PixmanCompositor {
   // The largest box within `clip` where the command paints every pixel at full alpha, so that
   // nothing drawn below it shows there (an upright fill or picture's middle); empty when none.
   PixelBox Hides(const DrawList& list, const platform::DrawCommand& command, const PixelBox& clip);
+  // Whether an upright picture that reads one colour only is filled with it (the same pixels,
+  // sooner; on unless turned off, as tests do to compare).
+  void FillFlatQuads(bool on) { _fillFlat = on; }
   // Lets go of the image made for a picture the cache gives back.
   void Forget(const Picture& picture);
   // After each frame: tinted copies not drawn for a while are given back.
@@ -112,6 +115,7 @@ class PixmanCompositor {
   };
   std::vector<std::unique_ptr<Tinted>> _tintedCopies;
   uint64_t _frame = 1;
+  bool _fillFlat = true;
 };
 
 }  // namespace platform::sdl

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <pixman.h>
 #include <unistd.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -26,6 +27,7 @@
 #include "platform/draw_list.h"
 #include "platform/sdl/cache_folder.h"
 #include "platform/sdl/picture_cache.h"
+#include "platform/sdl/pixman_compositor.h"
 #include "platform/sdl/pixman_renderer.h"
 #include "platform/sdl/sdl_font_source.h"
 #include "platform/sdl/texture_renderer.h"
@@ -78,8 +80,8 @@ DrawCommand PictureOf(const platform::Sprite& sprite, int w, int h) {
 struct Renderers : testing::Test {
   SDL_Window* window = nullptr;
   platform::sdl::SdlFontSource font;
-  platform::Sprite badge, card;
-  std::string badgePath, cardPath;
+  platform::Sprite badge, card, gradient;
+  std::string badgePath, cardPath, gradientPath;
 
   void SetUp() override {
     ASSERT_EQ(SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1), 0);
@@ -96,14 +98,22 @@ struct Renderers : testing::Test {
     cardPath = WriteSvg("card",
                         "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><rect x=\"4\" y=\"3\" width=\"92\" "
                         "height=\"90\" rx=\"22\" fill=\"#ffffff\" stroke=\"#cc6633\" stroke-width=\"5\"/></svg>");
+    // Opaque to its edges, and no two columns alike.
+    gradientPath = WriteSvg("gradient",
+                            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 60 40\"><defs><linearGradient id=\"g\">"
+                            "<stop offset=\"0\" stop-color=\"#204060\"/><stop offset=\"1\" stop-color=\"#c0a020\"/>"
+                            "</linearGradient></defs><rect width=\"60\" height=\"40\" fill=\"url(#g)\"/></svg>");
     ASSERT_FALSE(badgePath.empty());
     ASSERT_FALSE(cardPath.empty());
+    ASSERT_FALSE(gradientPath.empty());
     badge = platform::Sprite{"badge", badgePath, {120, 90}, {}};
     card = platform::Sprite{"card", cardPath, {100, 100}, {30, 30, 30, 30}};
+    gradient = platform::Sprite{"gradient", gradientPath, {60, 40}, {}};
   }
   void TearDown() override {
     std::remove(badgePath.c_str());
     std::remove(cardPath.c_str());
+    std::remove(gradientPath.c_str());
     [[maybe_unused]] DriverLeaksIgnored driver;
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -117,6 +127,32 @@ struct Renderers : testing::Test {
     int w = 0, h = 0;
     EXPECT_TRUE(renderer.ReadPixels(pixels, w, h));
     return pixels;
+  }
+  // The list drawn whole by the compositor alone, every quad sampled as any other: what the
+  // renderer's shortcuts (drawing only what changed, nothing below what an opaque quad hides, a
+  // quad of one colour filled with it) must leave, pixel for pixel.
+  std::vector<uint32_t> DrawnPixelByPixel(const platform::DrawList& list) {
+    platform::sdl::PictureCache pictures(nullptr);
+    platform::sdl::PixmanCompositor compositor(pictures, &font);
+    compositor.FillFlatQuads(false);
+    std::vector<uint32_t> pixels(static_cast<size_t>(kW) * kH);
+    pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, pixels.data(), kW * 4);
+    pictures.Prepare(list);
+    compositor.Draw(list, image, kW, kH, {0, 0, kW, kH});
+    pixman_image_unref(image);
+    for (uint32_t& p : pixels) p |= 0xFF000000u;
+    return pixels;
+  }
+  // How many pixels of what `renderer` shows differ from the list drawn pixel by pixel.
+  size_t Differing(platform::sdl::PixmanRenderer& renderer, const platform::DrawList& list) {
+    std::vector<uint32_t> shown;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer.ReadPixels(shown, w, h));
+    const std::vector<uint32_t> whole = DrawnPixelByPixel(list);
+    if (shown.size() != whole.size()) return whole.size();
+    size_t differing = 0;
+    for (size_t k = 0; k < shown.size(); ++k) differing += shown[k] != whole[k];
+    return differing;
   }
   // The texture renderer on the test's window; a DriverLeaksIgnored lives while it does.
   std::unique_ptr<platform::sdl::TextureRenderer> Textures(platform::sdl::PictureCache& pictures) {
@@ -233,10 +269,7 @@ TEST_F(Renderers, TheCompositorDrawingOnlyWhatChangedLeavesWhatAWholeDrawingLeav
     SCOPED_TRACE(i);
     const bool drew = incremental.Draw(frames[i]);
     EXPECT_EQ(drew, i != 1) << "the same list draws nothing";
-    std::vector<uint32_t> kept;
-    int w = 0, h = 0;
-    ASSERT_TRUE(incremental.ReadPixels(kept, w, h));
-    EXPECT_TRUE(kept == Composited(frames[i]));
+    EXPECT_EQ(Differing(incremental, frames[i]), 0u);
   }
 }
 
@@ -279,13 +312,88 @@ TEST_F(Renderers, TheCompositorKeepingWhatLiesBelowAPanelLeavesWhatAWholeDrawing
   for (size_t i = 0; i < frames.size(); ++i) {
     SCOPED_TRACE(i);
     ASSERT_TRUE(incremental.Draw(frames[i]));
-    std::vector<uint32_t> kept;
-    int w = 0, h = 0;
-    ASSERT_TRUE(incremental.ReadPixels(kept, w, h));
-    const std::vector<uint32_t> whole = Composited(frames[i]);
-    size_t differing = 0;
-    for (size_t k = 0; k < kept.size(); ++k) differing += kept[k] != whole[k];
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(Differing(incremental, frames[i]), 0u);
+  }
+}
+
+namespace {
+
+// The settings panel as the menu draws its box: the card's nine slices (its corners texel for
+// pixel, its white middle stretched), a badge and a line of text on it, over the dim.
+platform::DrawList WithSlicedPanel(platform::DrawList list, const platform::Sprite& card, const platform::Sprite& badge,
+                                   float panelY) {
+  platform::DrawListBuilder b(list, {kW, kH});
+  Vec2 c[4];
+  Box(0, 0, kW, kH, c);
+  b.Quad(DrawCommand{}, c, Color(0.17f, 0.12f, 0.08f, 0.45f));
+  const float x = 100.5f, w = 420, h = 260, cut = 30;
+  const float xs[4] = {x, x + cut, x + w - cut, x + w}, ys[4] = {panelY, panelY + cut, panelY + h - cut, panelY + h};
+  const float us[4] = {0.0f, 0.3f, 0.7f, 1.0f};
+  Vec2 corners[9][4];
+  platform::Rect uvs[9];
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      Box(xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row], corners[3 * row + col]);
+      uvs[3 * row + col] = platform::Rect{us[col], us[row], us[col + 1] - us[col], us[row + 1] - us[row]};
+    }
+  b.Quads(PictureOf(card, 100, 100), 9, corners, Color::White(), uvs);
+  Box(x + 40, panelY + 60, 120, 90, c);
+  b.Quad(PictureOf(badge, 120, 90), c, Color::White());
+  Box(x + 200, panelY + 90, 160, 40, c);
+  b.Quad(DrawCommand{}, c, Color::Hex(0xE5704A));
+  return list;
+}
+
+}  // namespace
+
+// The settings panel sliding over the dimmed scene, the scene changing below the dim: below the
+// panel's opaque middle nothing is copied, dimmed or drawn, and the middle, one colour, is filled
+// with it; every frame must leave exactly what drawing each pixel of the whole list leaves.
+TEST_F(Renderers, ThePanelSlidingOverTheDimLeavesWhatDrawingEveryPixelLeaves) {
+  platform::sdl::PictureCache pictures(nullptr);
+  platform::sdl::PixmanRenderer incremental(kW, kH, pictures, &font);
+  const std::vector<platform::DrawList> frames = {
+      Scene(0),
+      WithSlicedPanel(Scene(0), card, badge, 380),      // the dim appears, the panel at the bottom
+      WithSlicedPanel(Scene(0), card, badge, 250.5f),   // it slides up, between whole pixels
+      WithSlicedPanel(Scene(5), card, badge, 160.25f),  // the scene moves below the dim
+      WithSlicedPanel(Scene(9), card, badge, 101.75f),
+      WithSlicedPanel(Scene(9), card, badge, 70),       // at rest, the middle over the moving badge
+      WithSlicedPanel(Scene(14), card, badge, 70),      // only the scene below changes
+      WithSlicedPanel(Scene(14), card, badge, 300),     // sliding away
+      Scene(14),                                        // closed
+  };
+  for (size_t i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(incremental.Draw(frames[i]));
+    EXPECT_EQ(Differing(incremental, frames[i]), 0u);
+  }
+}
+
+// Opaque pictures over part of what changes: one texel for pixel, one stretched (both padded at
+// their edges) and the badge stretched (opaque only inside its circle), over a badge that moves.
+TEST_F(Renderers, WhatAnOpaquePictureHidesOfAChangedBoxIsLeftAsDrawingEveryPixelLeavesIt) {
+  auto covered = [this](float shift) {
+    platform::DrawList list = Scene(0);
+    platform::DrawListBuilder b(list, {kW, kH});
+    Vec2 c[4];
+    Box(60 + shift, 130, 260, 170, c);
+    b.Quad(PictureOf(badge, 260, 170), c, Color::White());                  // the badge that moves
+    Box(200, 150, 240, 120, c);
+    b.Quad(PictureOf(gradient, 240, 120), c, Color::White());               // texel for pixel
+    Box(40.5f, 240.25f, 200, 110, c);
+    b.Quad(PictureOf(gradient, 60, 40), c, Color::White());                 // stretched
+    Box(130, 100, 300, 260, c);
+    b.Quad(PictureOf(badge, 120, 90), c, Color(1.0f, 1.0f, 1.0f, 1.0f));    // stretched, opaque in its middle
+    Line(b, U"Number Path", 36, true, 150, 230, 0, Color::Hex(0x2B2D42));    // over what hides
+    return list;
+  };
+  platform::sdl::PictureCache pictures(nullptr);
+  platform::sdl::PixmanRenderer incremental(kW, kH, pictures, &font);
+  for (float shift : {0.0f, 6.0f, 6.5f, 31.0f, 120.0f, 2.0f}) {
+    SCOPED_TRACE(shift);
+    ASSERT_TRUE(incremental.Draw(covered(shift)));
+    EXPECT_EQ(Differing(incremental, covered(shift)), 0u);
   }
 }
 

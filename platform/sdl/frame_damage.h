@@ -1,10 +1,11 @@
 #pragma once
 // Which parts of the window a new frame changes, from the last frame's draw list and the new one:
 // the commands both lists begin with and end with, alike and in the same order, draw the same
-// pixels; between them, when both lists hold as many commands, the pairs that differ are redrawn
-// within the bounds of what they drew; else everything between, in either list. The
-// compositor draws and presents only those boxes, so a tutorial hand moving over a still screen
-// costs the pixels around the hand.
+// pixels; between them, up to the last command both hold alike at the same place (all of them
+// when both lists hold as many commands), the pairs that differ are redrawn within the bounds of
+// what they drew; past it, everything between, in either list. The compositor draws and
+// presents only those boxes, so a tutorial hand moving over a still screen costs the pixels
+// around the hand.
 
 #include "platform/draw_list.h"
 #include "platform/sdl/draw_list_quads.h"

@@ -2,7 +2,8 @@
 // The renderer where there is no GPU (or only a software GL) and for screenshots: the draw list
 // composited with pixman into the window's own surface (SDL's framebuffer, with framebuffer
 // acceleration off, so no GL context is made for it), or into a surface of its own. Only what
-// changed since the last frame is drawn again, and only those rectangles are presented.
+// changed since the last frame is drawn again, and only those rectangles are presented; below
+// what an opaque quad hides (the settings panel's middle), nothing is drawn.
 
 #include <SDL.h>
 #include <pixman.h>

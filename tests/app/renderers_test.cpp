@@ -154,6 +154,17 @@ struct Renderers : testing::Test {
     for (size_t k = 0; k < shown.size(); ++k) differing += shown[k] != whole[k];
     return differing;
   }
+  // The frames drawn one after another by one renderer, as the game draws them: each must leave
+  // exactly what drawing every pixel of its list leaves.
+  void ExpectEachFrameAsDrawnPixelByPixel(const std::vector<platform::DrawList>& frames) {
+    platform::sdl::PictureCache pictures(nullptr);
+    platform::sdl::PixmanRenderer incremental(kW, kH, pictures, &font);
+    for (size_t i = 0; i < frames.size(); ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_TRUE(incremental.Draw(frames[i]));
+      EXPECT_EQ(Differing(incremental, frames[i]), 0u);
+    }
+  }
   // The texture renderer on the test's window; a DriverLeaksIgnored lives while it does.
   std::unique_ptr<platform::sdl::TextureRenderer> Textures(platform::sdl::PictureCache& pictures) {
     std::string why;
@@ -295,8 +306,6 @@ platform::DrawList WithPanel(platform::DrawList list, const platform::Sprite& ca
 // closing: what lies below the dim is kept as one picture meanwhile, and every frame must still
 // leave exactly what a whole new drawing leaves.
 TEST_F(Renderers, TheCompositorKeepingWhatLiesBelowAPanelLeavesWhatAWholeDrawingLeaves) {
-  platform::sdl::PictureCache pictures(nullptr);
-  platform::sdl::PixmanRenderer incremental(kW, kH, pictures, &font);
   const std::vector<platform::DrawList> frames = {
       Scene(0),
       WithPanel(Scene(0), card, 390),   // the dim appears, the panel at the bottom
@@ -309,11 +318,7 @@ TEST_F(Renderers, TheCompositorKeepingWhatLiesBelowAPanelLeavesWhatAWholeDrawing
       WithPanel(Scene(12), card, 300),  // opened again
       Scene(0),                         // closed as the scene moves
   };
-  for (size_t i = 0; i < frames.size(); ++i) {
-    SCOPED_TRACE(i);
-    ASSERT_TRUE(incremental.Draw(frames[i]));
-    EXPECT_EQ(Differing(incremental, frames[i]), 0u);
-  }
+  ExpectEachFrameAsDrawnPixelByPixel(frames);
 }
 
 namespace {
@@ -350,8 +355,6 @@ platform::DrawList WithSlicedPanel(platform::DrawList list, const platform::Spri
 // panel's opaque middle nothing is copied, dimmed or drawn, and the middle, one colour, is filled
 // with it; every frame must leave exactly what drawing each pixel of the whole list leaves.
 TEST_F(Renderers, ThePanelSlidingOverTheDimLeavesWhatDrawingEveryPixelLeaves) {
-  platform::sdl::PictureCache pictures(nullptr);
-  platform::sdl::PixmanRenderer incremental(kW, kH, pictures, &font);
   const std::vector<platform::DrawList> frames = {
       Scene(0),
       WithSlicedPanel(Scene(0), card, badge, 380),      // the dim appears, the panel at the bottom
@@ -363,11 +366,7 @@ TEST_F(Renderers, ThePanelSlidingOverTheDimLeavesWhatDrawingEveryPixelLeaves) {
       WithSlicedPanel(Scene(14), card, badge, 300),     // sliding away
       Scene(14),                                        // closed
   };
-  for (size_t i = 0; i < frames.size(); ++i) {
-    SCOPED_TRACE(i);
-    ASSERT_TRUE(incremental.Draw(frames[i]));
-    EXPECT_EQ(Differing(incremental, frames[i]), 0u);
-  }
+  ExpectEachFrameAsDrawnPixelByPixel(frames);
 }
 
 // Opaque pictures over part of what changes: one texel for pixel, one stretched (both padded at
@@ -388,13 +387,7 @@ TEST_F(Renderers, WhatAnOpaquePictureHidesOfAChangedBoxIsLeftAsDrawingEveryPixel
     Line(b, U"Number Path", 36, true, 150, 230, 0, Color::Hex(0x2B2D42));    // over what hides
     return list;
   };
-  platform::sdl::PictureCache pictures(nullptr);
-  platform::sdl::PixmanRenderer incremental(kW, kH, pictures, &font);
-  for (float shift : {0.0f, 6.0f, 6.5f, 31.0f, 120.0f, 2.0f}) {
-    SCOPED_TRACE(shift);
-    ASSERT_TRUE(incremental.Draw(covered(shift)));
-    EXPECT_EQ(Differing(incremental, covered(shift)), 0u);
-  }
+  ExpectEachFrameAsDrawnPixelByPixel({covered(0), covered(6), covered(6.5f), covered(31), covered(120), covered(2)});
 }
 
 namespace {

@@ -192,7 +192,7 @@ PixelBox PixmanCompositor::OpaqueCoreOf(const Picture& picture) {
   auto it = _opaqueCores.find(picture.serial);
   if (it != _opaqueCores.end()) return it->second;
   // Looked for once; a picture too large to look through in a frame is taken to hide nothing.
-  constexpr long long kLargestSearched = 1 << 20;  // texels
+  constexpr long long kLargestSearched = 512 * 512;  // texels: a stretched panel or card, not a backdrop
   const bool searched = static_cast<long long>(picture.width) * picture.height <= kLargestSearched;
   const PixelBox core = searched ? OpaqueCore(picture.pixels, picture.width, picture.height, _coreScratch) : PixelBox{};
   _opaqueCores.emplace(picture.serial, core);

@@ -1,5 +1,6 @@
 #include "platform/sdl/pixman_renderer.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/sdl/opaque_cover.h"
@@ -125,18 +126,27 @@ void PixmanRenderer::DrawFrom(const DrawList& list, const PixelBox& box, bool ke
   _compositor.Draw(list, _target, _width, _height, box, first, end);
 }
 
+long long PixmanRenderer::DamagedArea(const PixelBox& box) const {
+  long long area = 0;
+  for (const PixelBox& damaged : _damage) area += damaged.Intersect(box).Area();
+  return area;
+}
+
 PixmanRenderer::Occluder PixmanRenderer::FindOccluder(const DrawList& list, size_t first) {
-  // The command over `first` that hides the most of the damaged boxes.
+  // The command over `first` that hides the most of the damaged boxes, looked for only where the
+  // damage is large (a panel, not a tutorial hand) among pictures and fills of a few quads (a
+  // card and its nine slices, not a curve of many triangles).
   Occluder best;
+  if (DamagedArea({0, 0, _width, _height}) < kLeastDamageSearched) return best;
   long long bestHidden = 0;
   for (size_t i = first + 1; i < list.commands.size(); ++i) {
     const DrawCommand& c = list.commands[i];
-    if (c.kind == DrawCommand::Kind::Glyphs || !CommandIsValid(list, c)) continue;
+    if (c.kind == DrawCommand::Kind::Glyphs || c.indexCount > kMostIndicesSearched || !CommandIsValid(list, c)) continue;
+    // Only a command over enough of the damage is looked into.
     const PixelBox clip = CommandClip(c, _width, _height);
-    if (CommandBounds(list, c, clip).Area() < kLeastHidden) continue;
+    if (DamagedArea(CommandBounds(list, c, clip)) < std::max(kLeastHidden, bestHidden + 1)) continue;
     const PixelBox hidden = _compositor.Hides(list, c, clip);
-    long long area = 0;
-    for (const PixelBox& box : _damage) area += hidden.Intersect(box).Area();
+    const long long area = DamagedArea(hidden);
     if (area > bestHidden) best = {i, hidden}, bestHidden = area;
   }
   return best;

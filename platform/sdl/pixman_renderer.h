@@ -51,6 +51,8 @@ class PixmanRenderer final : public Renderer {
   };
   // Boxes hidden smaller than this are drawn whole: the split would cost more than it saves.
   static constexpr long long kLeastHidden = 128 * 128;
+  static constexpr long long kLeastDamageSearched = 4 * kLeastHidden;
+  static constexpr uint32_t kMostIndicesSearched = 9 * 6;
 
   // Draws the damaged boxes: what lies below the list's see-through layer (if it has one, or had
   // one last frame) from the picture kept of it, the rest composited; below the command that
@@ -60,6 +62,8 @@ class PixmanRenderer final : public Renderer {
   void DrawFrom(const DrawList& list, const PixelBox& box, bool kept, size_t first, size_t end);
   // The command over `first` that hides the most of this frame's damage (none: hides nothing).
   Occluder FindOccluder(const DrawList& list, size_t first);
+  // How much of `box` this frame's damage covers.
+  long long DamagedArea(const PixelBox& box) const;
 
   SDL_Window* _window = nullptr;
   PictureCache& _pictures;

@@ -376,8 +376,8 @@ TEST_F(Renderers, WhatAnOpaquePictureHidesOfAChangedBoxIsLeftAsDrawingEveryPixel
     platform::DrawList list = Scene(0);
     platform::DrawListBuilder b(list, {kW, kH});
     Vec2 c[4];
-    Box(60 + shift, 130, 260, 170, c);
-    b.Quad(PictureOf(badge, 260, 170), c, Color::White());                  // the badge that moves
+    Box(60 + shift, 130, 300, 230, c);
+    b.Quad(PictureOf(badge, 300, 230), c, Color::White());                  // the badge that moves
     Box(200, 150, 240, 120, c);
     b.Quad(PictureOf(gradient, 240, 120), c, Color::White());               // texel for pixel
     Box(40.5f, 240.25f, 200, 110, c);

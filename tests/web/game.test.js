@@ -252,12 +252,18 @@ describe('the game in the browser', { skip }, () => {
     await tab.close();
   });
 
-  test('sound switched off stays off after a reload', async () => {
-    const tab = await openMenu();
+  // The settings panel opened and its sound switch tapped, then time for the write and its copy
+  // into the browser's database.
+  async function switchSoundOff(tab) {
     await tap(tab, layout.menu.SettingsButton);
     await sleep(800);
     await tap(tab, layout.menu.SoundSwitch);
-    await sleep(800);  // the write and its copy into the browser's database
+    await sleep(800);
+  }
+
+  test('sound switched off stays off after a reload', async () => {
+    const tab = await openMenu();
+    await switchSoundOff(tab);
     const from = tab.lines.length;
     await tab.page.reload();
     await tab.waitForLine(/^info: Settings read: .*\bSound=0\b/, { from, timeout: 30000 });
@@ -289,10 +295,7 @@ describe('the game in the browser', { skip }, () => {
 
   test('a damaged stored settings file is set aside with one warning, and the game starts with the defaults', async () => {
     const tab = await openMenu();
-    await tap(tab, layout.menu.SettingsButton);
-    await sleep(800);
-    await tap(tab, layout.menu.SoundSwitch);
-    await sleep(800);  // the write and its copy into the browser's database
+    await switchSoundOff(tab);
     // Bytes that are no settings at all, and no backup copy to take the values from.
     const before = await storedFiles(tab, `
       for (const key of keys) if (key.endsWith('.bak')) store.delete(key);

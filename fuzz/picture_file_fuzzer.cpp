@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -54,16 +55,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (w == 0) w = 1;
   if (h == 0) h = 1;
   const size_t expected = platform::sdl::kPictureHeaderBytes + static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-  std::vector<uint32_t> words;
+  platform::sdl::PixelWords words;
   size_t bytes = 0;
   const auto read = folder->ReadFile(name, expected, words, bytes);
   Check(read != platform::sdl::CacheFolder::Read::Missing, "the written file is missing");
   if (read == platform::sdl::CacheFolder::Read::Ok) {
     Check(bytes == size && words.size() * 4 >= bytes, "the read is not the file");
-    if (platform::sdl::CheckPictureFile(reinterpret_cast<const uint8_t*>(words.data()), bytes, w, h)) {
+    bool opaque = false;
+    if (platform::sdl::CheckPictureFile(reinterpret_cast<const uint8_t*>(words.data()), bytes, w, h, &opaque)) {
       uint8_t header[platform::sdl::kPictureHeaderBytes];
-      platform::sdl::WritePictureHeader(header, w, h, words.data() + platform::sdl::kPictureHeaderWords);
+      const uint32_t* pixels = words.data() + platform::sdl::kPictureHeaderWords;
+      platform::sdl::WritePictureHeader(header, w, h, pixels);
       Check(bytes == expected && std::memcmp(header, data, sizeof header) == 0, "an accepted file is not what the game writes");
+      const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+      Check(opaque == std::all_of(pixels, pixels + count, [](uint32_t p) { return (p >> 24) == 0xFFu; }),
+            "an accepted file's pixels are said to be opaque when they are not, or the other way round");
     }
   } else {
     Check(size > expected, "a file within the limit is refused");

@@ -129,7 +129,7 @@ std::unique_ptr<CacheFolder> CacheFolder::Open(const std::string& base, const st
 
 CacheFolder::~CacheFolder() { close(_fd); }
 
-CacheFolder::Read CacheFolder::ReadFile(const std::string& name, size_t limitBytes, std::vector<uint32_t>& out,
+CacheFolder::Read CacheFolder::ReadFile(const std::string& name, size_t limitBytes, PixelWords& out,
                                         size_t& bytes) {
   // Never through a link, never blocking on a fifo, only a regular file within the limit.
   ReadResult opened = ReadResult::Missing;

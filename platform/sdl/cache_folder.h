@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/pixel_words.h"
+
 namespace platform::sdl {
 
 // The user's cache folder: $XDG_CACHE_HOME, else $HOME/.cache; "" when neither variable names an
@@ -34,8 +36,9 @@ class CacheFolder {
   enum class Read { Ok, Missing, Refused };
   // Reads the file `name` whole into `out` (words; the last one padded with zeros), when it is a
   // regular file of at most `limitBytes`; `bytes` is its size. Refused: a link, not a regular
-  // file, too large, or a read error. A file read counts as used now.
-  Read ReadFile(const std::string& name, size_t limitBytes, std::vector<uint32_t>& out, size_t& bytes);
+  // file, too large, or a read error (then what `out` holds is undefined). A file read counts as
+  // used now.
+  Read ReadFile(const std::string& name, size_t limitBytes, PixelWords& out, size_t& bytes);
   // Writes `first` then `second` as the file `name`, replacing it whole; false (nothing left
   // behind) when the disk refuses. Then keeps to the budget, sparing `name`.
   bool WriteFile(const std::string& name, const void* first, size_t firstBytes, const void* second, size_t secondBytes);

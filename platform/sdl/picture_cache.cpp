@@ -77,7 +77,8 @@ struct PictureCache::Wanted {
   Key key;
   std::string sized;           // the SVG text of the whole picture
   std::string file;            // its name in the folder
-  std::vector<uint32_t> storage;
+  PixelWords storage;
+  bool opaque = false;  // every pixel at full alpha, when read back (found while checking the file)
   struct Band {
     int top = 0, bottom = 0;
     std::string text;
@@ -123,7 +124,7 @@ bool PictureCache::ReadBack(Wanted& w) {
   const CacheFolder::Read read = _folder->ReadFile(w.file, expected, w.storage, bytes);
   if (read == CacheFolder::Read::Missing) return false;
   if (read == CacheFolder::Read::Ok &&
-      CheckPictureFile(reinterpret_cast<const uint8_t*>(w.storage.data()), bytes, w.Width(), w.Height()))
+      CheckPictureFile(reinterpret_cast<const uint8_t*>(w.storage.data()), bytes, w.Width(), w.Height(), &w.opaque))
     return true;
   // Cut short, damaged, of another size, a link or not a file at all: made again, and the
   // name taken back for the new file (unless a folder holds it: then the picture stays in memory).
@@ -143,7 +144,7 @@ void PictureCache::Prepare(const DrawList& list) {
     const Key key{command.sprite, w, h};
     if (_entries.count(key)) continue;
     if (std::any_of(wanted.begin(), wanted.end(), [&](const Wanted& x) { return x.key == key; })) continue;
-    wanted.push_back(Wanted{key, {}, {}, {}, {}});
+    wanted.push_back(Wanted{key, {}, {}, {}, false, {}});
   }
   if (!wanted.empty()) Make(wanted);
 }
@@ -154,7 +155,7 @@ const Picture* PictureCache::Find(const Sprite& sprite, int width, int height, P
   Entry* entry = Touch(key);
   if (!entry || (use != PixelUse::None && !entry->failed && entry->storage.empty())) {
     // Not made yet, or its pixels let go: made (or read back) now.
-    std::vector<Wanted> one{Wanted{key, {}, {}, {}, {}}};
+    std::vector<Wanted> one{Wanted{key, {}, {}, {}, false, {}}};
     Make(one);
     entry = Touch(key);
   }
@@ -177,7 +178,7 @@ void PictureCache::Copied(const Sprite& sprite, int width, int height) {
 void PictureCache::LetGoOfPixels(Entry& entry) {
   if (entry.storage.empty()) return;
   _pixelBytes -= entry.storage.size() * 4;
-  std::vector<uint32_t>().swap(entry.storage);
+  PixelWords().swap(entry.storage);
   entry.picture.pixels = nullptr;
 }
 
@@ -200,7 +201,7 @@ void PictureCache::Make(std::vector<Wanted>& wanted) {
       continue;
     }
     const long long pixels = static_cast<long long>(w.Width()) * w.Height();
-    w.storage.assign(kPictureHeaderWords + static_cast<size_t>(pixels), 0u);
+    w.storage.resize(kPictureHeaderWords + static_cast<size_t>(pixels));  // every row is rasterised into
     const int count = static_cast<int>(std::clamp<long long>((pixels + kBandPixels - 1) / kBandPixels, 1, std::min(kMaxBands, w.Height())));
     for (int i = 0; i < count; ++i) {
       Wanted::Band band{w.Height() * i / count, w.Height() * (i + 1) / count, {}, {}};
@@ -253,7 +254,7 @@ void PictureCache::Keep(Wanted& w) {
     p.serial = ++_serial;
     KeepPixels(w, entry);
     const size_t count = static_cast<size_t>(p.width) * static_cast<size_t>(p.height);
-    p.opaque = std::all_of(p.pixels, p.pixels + count, [](uint32_t px) { return (px >> 24) == 0xFF; });
+    p.opaque = w.bands.empty() ? w.opaque : std::all_of(p.pixels, p.pixels + count, [](uint32_t px) { return (px >> 24) == 0xFF; });
     _bytes += StoredBytes(p);
   }
   _lru.push_front(w.key);

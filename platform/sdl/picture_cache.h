@@ -88,7 +88,7 @@ class PictureCache {
   using Key = std::tuple<const Sprite*, int, int>;
   struct Entry {
     Picture picture;
-    std::vector<uint32_t> storage;  // the file's header words, then the pixels; empty while let go
+    PixelWords storage;  // the file's header words, then the pixels; empty while let go
     bool failed = false;            // could not be made at this size: not tried again
     bool readInPlace = false;       // found with PixelUse::ReadInPlace: its pixels stay
     uint64_t lastFrame = 0;

@@ -20,8 +20,9 @@ inline constexpr size_t kPictureHeaderWords = kPictureHeaderBytes / 4;
 // A picture kept on disk is at most this many pixels a side (larger ones are never rasterised).
 inline constexpr int kMaxPictureSide = 4096;
 
-// A 64-bit checksum of `count` words; any one changed word changes it.
-uint64_t PixelChecksum(const uint32_t* pixels, size_t count);
+// A 64-bit checksum of `count` words; any one changed word changes it. `opaque`, when given, is
+// set to whether every word's top byte (a pixel's alpha) is 0xFF, found in the same pass.
+uint64_t PixelChecksum(const uint32_t* pixels, size_t count, bool* opaque = nullptr);
 
 // Writes the header of a width × height picture with these pixels into `header`.
 void WritePictureHeader(uint8_t header[kPictureHeaderBytes], int width, int height, const uint32_t* pixels);
@@ -29,6 +30,8 @@ void WritePictureHeader(uint8_t header[kPictureHeaderBytes], int width, int heig
 // Whether `file` (`size` bytes: header then pixels) is a whole, undamaged width × height
 // picture: the magic, the version, both sides, the length, the file's size and the checksum all
 // agree. Nothing is trusted before all of them have been checked. `file` must be 4-byte aligned.
-bool CheckPictureFile(const uint8_t* file, size_t size, int width, int height);
+// `opaque`, when given, is set to whether every pixel has full alpha (meaningful when true is
+// returned).
+bool CheckPictureFile(const uint8_t* file, size_t size, int width, int height, bool* opaque = nullptr);
 
 }  // namespace platform::sdl

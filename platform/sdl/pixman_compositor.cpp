@@ -12,6 +12,10 @@ namespace platform::sdl {
 
 namespace {
 
+// A picture not at full alpha everywhere is looked through for what it hides only when drawn over
+// at least this many times as many pixels as it has texels.
+constexpr long long kStretchSearched = 4;
+
 // Window pixels → texels: s = m[0] x + m[1] y + m[2], t = m[3] x + m[4] y + m[5].
 struct Mapping {
   double m[6];
@@ -202,14 +206,24 @@ PixelBox PixmanCompositor::OpaqueCoreOf(const Picture& picture) {
 PixelBox PixmanCompositor::Hides(const DrawList& list, const platform::DrawCommand& command, const PixelBox& clip) {
   Source source;
   if (command.kind == DrawCommand::Kind::Glyphs || command.indexCount < 6 || !SourceFor(command, source)) return {};
-  // A fill is one texel at full alpha, padded all round.
-  const PixelBox core = source.picture ? OpaqueCoreOf(*source.picture) : PixelBox{0, 0, 1, 1};
-  const int texelsW = source.picture ? source.picture->width : 1, texelsH = source.picture ? source.picture->height : 1;
   const uint32_t* indices = list.indices.data() + command.firstIndex;
-  PixelBox best;
   // The upright quads as Draw finds them, up to the first turned one (which it draws as
   // triangles, each with its own soft edges).
   UprightQuad quad;
+  const Picture* picture = source.picture;
+  if (picture && !picture->opaque && !_opaqueCores.count(picture->serial)) {
+    // Looking through a picture's texels costs more than the little it could spare when it is
+    // drawn at about its size (a card on the first frame): only one stretched over many more
+    // pixels than it has (a panel's middle) is looked into.
+    long long drawn = 0;
+    for (uint32_t i = 0; i + 6 <= command.indexCount && FindUprightQuad(list, indices + i, quad); i += 6)
+      drawn += quad.Pixels().Intersect(clip).Area();
+    if (drawn < kStretchSearched * picture->width * picture->height) return {};
+  }
+  // A fill is one texel at full alpha, padded all round.
+  const PixelBox core = picture ? OpaqueCoreOf(*picture) : PixelBox{0, 0, 1, 1};
+  const int texelsW = picture ? picture->width : 1, texelsH = picture ? picture->height : 1;
+  PixelBox best;
   for (uint32_t i = 0; i + 6 <= command.indexCount && FindUprightQuad(list, indices + i, quad); i += 6) {
     const PixelBox cover = QuadCover(quad, core, texelsW, texelsH, clip);
     if (cover.Area() > best.Area()) best = cover;

@@ -38,7 +38,8 @@ class PixmanCompositor {
   void Draw(const DrawList& list, pixman_image_t* target, int width, int height, const PixelBox& box, size_t first = 0,
             size_t end = static_cast<size_t>(-1));
   // The largest box within `clip` where the command paints every pixel at full alpha, so that
-  // nothing drawn below it shows there (an upright fill or picture's middle); empty when none.
+  // nothing drawn below it shows there (an upright fill or picture's middle); empty when none,
+  // and for a picture that is partly see-through drawn at about its size (not looked through).
   PixelBox Hides(const DrawList& list, const platform::DrawCommand& command, const PixelBox& clip);
   // Whether an upright picture that reads one colour only is filled with it (the same pixels,
   // sooner; on unless turned off, as tests do to compare).

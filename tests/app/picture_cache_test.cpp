@@ -85,6 +85,34 @@ TEST_F(Cache, APictureComesBackFromTheFolderAsItWasMade) {
   EXPECT_GE(fs::last_write_time(OwnFiles()[0]), written);
 }
 
+// Whether a picture is at full alpha everywhere decides how it is drawn (copied, or blended over
+// what lies below): a picture read back says the same as when it was made.
+TEST_F(Cache, APictureReadBackIsOpaqueExactlyWhenItWasMadeSo) {
+  const fs::path full = root / "full.svg";
+  std::ofstream(full) << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 40 30\"><rect width=\"40\" height=\"30\" "
+                         "fill=\"#3366ff\"/></svg>";
+  const platform::Sprite opaque{"full", full.string(), {40, 30}, {}};
+  struct Case {
+    const platform::Sprite* sprite;
+    int width, height;
+    bool opaque;
+  };
+  // Sizes with a pixel count that is not a multiple of eight too.
+  for (const Case& c : {Case{&opaque, 80, 60, true}, Case{&opaque, 13, 7, true}, Case{&sprite, 80, 60, false},
+                        Case{&sprite, 13, 7, false}}) {
+    SCOPED_TRACE(c.sprite->name + " at " + std::to_string(c.width) + " x " + std::to_string(c.height));
+    for (const char* run : {"made", "read back"}) {
+      SCOPED_TRACE(run);
+      PictureCache cache(&log);
+      cache.UseFolder(Folder());
+      const platform::sdl::Picture* p = cache.Find(*c.sprite, c.width, c.height);
+      ASSERT_TRUE(p);
+      EXPECT_EQ(p->opaque, c.opaque);
+      EXPECT_EQ(cache.ReadBackCount(), std::string(run) == "made" ? 0u : 1u);
+    }
+  }
+}
+
 // Every way a kept file can go bad: the picture is made again, exactly as before, with one
 // warning, and the file is replaced by a good one.
 TEST_F(Cache, ADamagedFileIsMadeAgainWithOneWarning) {

@@ -1,7 +1,11 @@
 #include "platform/sdl/pixman_compositor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/sdl/flat_texels.h"
 #include "platform/sdl/opaque_cover.h"
@@ -139,15 +143,37 @@ pixman_image_t* PixmanCompositor::TintedCopy(const Picture& picture, uint32_t rg
   copy->lastFrame = _frame;
   const size_t count = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
   copy->pixels.resize(count);
-  // Each premultiplied colour channel times the tint's; the alpha stays, for the tint's alpha
-  // to be applied as the draw's mask.
-  const uint32_t t[3] = {rgb & 0xFFu, (rgb >> 8) & 0xFFu, (rgb >> 16) & 0xFFu};
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t p = picture.pixels[i];
-    uint32_t out = p & 0xFF000000u;
-    for (int c = 0; c < 3; ++c) out |= (((p >> (8 * c)) & 0xFFu) * t[c] + 127u) / 255u << (8 * c);
-    copy->pixels[i] = out;
+  // Each premultiplied colour channel times the tint's, rounded, (x t + 127) / 255, which for
+  // bytes is exactly (v + (v >> 8)) >> 8 with v = x t + 128; the alpha stays (times 255), for the
+  // tint's alpha to be applied as the draw's mask. Four pixels at a time where there is SSE2
+  // (every x86-64), else byte by byte.
+  uint16_t t[4] = {static_cast<uint16_t>(rgb & 0xFFu), static_cast<uint16_t>((rgb >> 8) & 0xFFu),
+                   static_cast<uint16_t>((rgb >> 16) & 0xFFu), 255};  // in the order of a word's bytes
+  if constexpr (std::endian::native == std::endian::big) std::reverse(t, t + 4);
+  const auto* in = reinterpret_cast<const uint8_t*>(picture.pixels);
+  auto* out = reinterpret_cast<uint8_t*>(copy->pixels.data());
+  size_t i = 0;
+#ifdef __SSE2__
+  // Four pixels at a time, each byte widened to 16 bits.
+  const __m128i tints = _mm_setr_epi16(static_cast<short>(t[0]), static_cast<short>(t[1]), static_cast<short>(t[2]),
+                                       static_cast<short>(t[3]), static_cast<short>(t[0]), static_cast<short>(t[1]),
+                                       static_cast<short>(t[2]), static_cast<short>(t[3]));
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+  auto times = [&](__m128i bytes) {
+    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(bytes, tints), half);
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+  };
+  for (; i + 16 <= 4 * count; i += 16) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i low = times(_mm_unpacklo_epi8(p, zero)), high = times(_mm_unpackhi_epi8(p, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
   }
+#endif
+  for (; i < 4 * count; i += 4)
+    for (size_t c = 0; c < 4; ++c) {
+      const uint16_t v = static_cast<uint16_t>(in[i + c] * t[c] + 128u);
+      out[i + c] = static_cast<uint8_t>((v + (v >> 8)) >> 8);
+    }
   copy->image = pixman_image_create_bits(picture.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, picture.width, picture.height,
                                          copy->pixels.data(), picture.width * 4);
   if (!copy->image) return nullptr;
@@ -281,7 +307,7 @@ void PixmanCompositor::Draw(const DrawList& list, pixman_image_t* target, int wi
   _width = width, _height = height;
   const PixelBox area = box.Intersect({0, 0, width, height});
   if (area.Empty()) return;
-  if (first == 0)
+  if (first == 0 && !FirstCoversAll(list, area))
     pixman_fill(pixman_image_get_data(target), pixman_image_get_stride(target) / 4, 32, area.x0, area.y0, area.x1 - area.x0,
                 area.y1 - area.y0, 0xFF000000u);
   end = std::min(end, list.commands.size());
@@ -292,6 +318,15 @@ void PixmanCompositor::Draw(const DrawList& list, pixman_image_t* target, int wi
     if (clip.Empty() || CommandBounds(list, command, clip).Empty()) continue;
     DrawCommand(list, command, clip);
   }
+}
+
+bool PixmanCompositor::FirstCoversAll(const DrawList& list, const PixelBox& area) {
+  // Only worth asking of a large box (the first frame's whole window).
+  constexpr long long kLeastAsked = 256 * 256;
+  if (list.commands.empty() || area.Area() < kLeastAsked) return false;
+  const platform::DrawCommand& command = list.commands.front();
+  if (!CommandIsValid(list, command)) return false;
+  return Hides(list, command, CommandClip(command, _width, _height)).Intersect(area).Area() == area.Area();
 }
 
 void PixmanCompositor::DrawCommand(const DrawList& list, const platform::DrawCommand& command, const PixelBox& clip) {

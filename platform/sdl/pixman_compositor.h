@@ -34,7 +34,8 @@ class PixmanCompositor {
 
   // Draws the list's commands [first, end) into `target` (width × height, 32-bit) within `box`,
   // which is cleared to black first when drawing from the first command (else what lies below
-  // is there already); nothing outside the box is touched.
+  // is there already; nor where that command paints all of it opaque); nothing outside the box
+  // is touched.
   void Draw(const DrawList& list, pixman_image_t* target, int width, int height, const PixelBox& box, size_t first = 0,
             size_t end = static_cast<size_t>(-1));
   // The largest box within `clip` where the command paints every pixel at full alpha, so that
@@ -69,6 +70,9 @@ class PixmanCompositor {
   pixman_image_t* PictureImage(const Picture& picture);
   // The largest rectangle of the picture's texels at full alpha (found once a picture).
   PixelBox OpaqueCoreOf(const Picture& picture);
+  // Whether the list's first command paints every pixel of `area` at full alpha (a backdrop),
+  // whatever lay there: then the box need not be cleared first.
+  bool FirstCoversAll(const DrawList& list, const PixelBox& area);
   void DrawCommand(const DrawList& list, const platform::DrawCommand& command, const PixelBox& clip);
   void DrawUpright(const Source& source, const UprightQuad& quad, const PixelBox& clip);
   // `count` triangles (three indices each) that share one mapping onto the texture.

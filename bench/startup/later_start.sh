@@ -19,15 +19,8 @@ bare=$2/bench/startup/bare_window
 [ -x "$bare" ] || { echo "missing $bare: cmake --build $2 --target bare_window" >&2; exit 1; }
 command -v Xvfb >/dev/null || scripts/install-deps.sh xvfb
 work=$(mktemp -d)
-display=""
-for n in $(seq 90 120); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }; done
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-export DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-
 . bench/startup/timing.sh
+startXvfb
 
 # The game of build number $1 with its own cache folder and data folder.
 gameOf() { echo env XDG_CACHE_HOME="$work/kept$1" "${builds[$1]}/app/numberpath" --window 1920x1080 --data-dir "$work/data$1" --renderer software --exit-after-first-frame; }

@@ -26,15 +26,8 @@ for f in "$game" "$bare"; do
 done
 command -v Xvfb >/dev/null || scripts/install-deps.sh xvfb libgl1-mesa-dri
 work=$(mktemp -d)
-display=""
-for n in $(seq 90 120); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }; done
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-export DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-
 . bench/startup/timing.sh
+startXvfb
 
 # The game with its pictures kept in the cache folder $1, drawn by the renderer $2.
 gameIn() { echo env XDG_CACHE_HOME="$1" "$game" --window 1920x1080 --data-dir "$work/data" --renderer "${@:2}"; }
